@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Writes an amount of yuan in the financial upper-case words of contracts and bills:
+// "1996.00" -> 壹仟玖佰玖拾陆元整, "100.05" -> 壹佰元零伍分, "-0.01" -> 负零元零壹分.
+//
+// The text is an optional minus sign, integer digits and optionally a point with decimals
+// (digits below the fen are not looked at); text without a point is a whole number of yuan.
+// Amounts of 10^17 yuan or more have no unit word, and text that is not such a number has no
+// words: for both the result is empty and *ok (when given) is false.
+QString Num2MoneyFormat(const QString &text, bool *ok = nullptr);

@@ -1,0 +1,245 @@
+#include "MyApp.h"
+
+#include "decimal.h"
+#include "schedule.h"
+
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegExp>
+#include <QRegExpValidator>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+namespace {
+
+const int kGridColumns = 9;
+const int kResultColumn = 13;
+
+QString defaultRule()
+{
+    return QStringLiteral("付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
+}
+
+QString amountRefusal(AmountStatus status)
+{
+    switch (status) {
+    case AmountStatus::NotANumber:
+        return QStringLiteral("合同金额不是有效的数字！");
+    case AmountStatus::OutOfRange:
+        return QStringLiteral("合同金额超出可计算的范围！");
+    case AmountStatus::TooLarge:
+        return QStringLiteral("合同金额过大，无法转换为大写金额！");
+    case AmountStatus::BelowFen:
+        return QStringLiteral("合同金额只能精确到分！");
+    case AmountStatus::Ok:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
+{
+    label = new QLabel(QStringLiteral("规则："), this);
+    setWindowTitle(QStringLiteral("合同金额大小写转换   By quenfar"));
+
+    lineEdit_rule = new QTextEdit(this);
+    lineEdit_rule->setPlainText(defaultRule());
+    lineEdit_rule->setFixedHeight(70);
+    hbox1 = new QHBoxLayout;
+    hbox1->addWidget(label);
+    hbox1->addWidget(lineEdit_rule);
+
+    label_3 = new QLabel(QStringLiteral("合同金额："), this);
+    lineEdit_contractMoney = new QLineEdit(this);
+    lineEdit_contractMoney->setPlaceholderText(QStringLiteral("元"));
+    moneyValidator = new QDoubleValidator(this);
+    moneyValidator->setDecimals(2);
+    lineEdit_contractMoney->setValidator(moneyValidator);
+    hbox2 = new QHBoxLayout;
+    hbox2->addWidget(label_3);
+    hbox2->addWidget(lineEdit_contractMoney);
+
+    validator2 = new QRegExpValidator(QRegExp(QStringLiteral("100|([0-9]{0,2}[\\.][0-9]{1,2})")),
+                                      this);
+    label_rate = new QLabel(QStringLiteral(" 税  率 ："), this);
+    lineEdit_rate = new QLineEdit(this);
+    lineEdit_rate->setPlaceholderText(QStringLiteral("%"));
+    lineEdit_rate->setValidator(validator2);
+    hbox_rate = new QHBoxLayout;
+    hbox_rate->addWidget(label_rate);
+    hbox_rate->addWidget(lineEdit_rate);
+
+    label_4 = new QLabel(QStringLiteral("第1次比例: "), this);
+    lineEdit_1 = new QLineEdit(this);
+    lineEdit_1->setPlaceholderText(QStringLiteral("%"));
+    lineEdit_1->setValidator(validator2);
+    hbox3 = new QHBoxLayout;
+    hbox3->addWidget(label_4);
+    hbox3->addWidget(lineEdit_1);
+    lineedits.append(lineEdit_1);
+    hLayouts.append(hbox3);
+
+    pushButton = new QPushButton(QStringLiteral("增加付款次数"), this);
+    pushButton_jianshao = new QPushButton(QStringLiteral("减少付款次数"), this);
+    pushButton_count = new QPushButton(QStringLiteral("计算"), this);
+    textBrowser = new QTextBrowser(this);
+
+    // Object names mirror the members, so the widget tree can be inspected by name.
+    label->setObjectName(QStringLiteral("label"));
+    lineEdit_rule->setObjectName(QStringLiteral("lineEdit_rule"));
+    label_3->setObjectName(QStringLiteral("label_3"));
+    lineEdit_contractMoney->setObjectName(QStringLiteral("lineEdit_contractMoney"));
+    label_rate->setObjectName(QStringLiteral("label_rate"));
+    lineEdit_rate->setObjectName(QStringLiteral("lineEdit_rate"));
+    label_4->setObjectName(QStringLiteral("label_4"));
+    lineEdit_1->setObjectName(QStringLiteral("lineEdit_1"));
+    pushButton->setObjectName(QStringLiteral("pushButton"));
+    pushButton_jianshao->setObjectName(QStringLiteral("pushButton_jianshao"));
+    pushButton_count->setObjectName(QStringLiteral("pushButton_count"));
+    textBrowser->setObjectName(QStringLiteral("textBrowser"));
+
+    // The order of filling the grid is the keyboard focus order.
+    gridlayout = new QGridLayout;
+    gridlayout->addLayout(hbox1, 0, 0, 2, kGridColumns);
+    gridlayout->addWidget(textBrowser, 0, kResultColumn, 4 + pkcs, kGridColumns);
+    gridlayout->addLayout(hbox2, 2, 0, 1, kGridColumns);
+    gridlayout->addWidget(pushButton_count, 0, 9, 1, 4);
+    gridlayout->addWidget(pushButton, 1, 9, 1, 4);
+    gridlayout->addWidget(pushButton_jianshao, 2, 9, 1, 4);
+    gridlayout->addLayout(hbox_rate, 3, 0, 1, kGridColumns);
+    gridlayout->addLayout(hbox3, 4, 0, 1, kGridColumns);
+
+    gridlayout->setRowStretch(5, 1);
+    gridlayout->setColumnStretch(2, 1);
+    gridlayout->setColumnStretch(14, 1);
+
+    auto *central = new QWidget;
+    central->setLayout(gridlayout);
+    setCentralWidget(central);
+
+    connect(pushButton, &QPushButton::clicked, this, &MyApp::addFKCS);
+    connect(pushButton_jianshao, &QPushButton::clicked, this, &MyApp::removeFKCS);
+    connect(pushButton_count, &QPushButton::clicked, this, &MyApp::showResult);
+}
+
+void MyApp::placeResultPane()
+{
+    gridlayout->removeWidget(textBrowser);
+    gridlayout->addWidget(textBrowser, 0, kResultColumn, 4 + pkcs, kGridColumns);
+}
+
+void MyApp::addFKCS()
+{
+    const int n = pkcs;
+    auto *rowLabel = new QLabel(QStringLiteral("第%1次比例:").arg(n + 1), this);
+    rowLabel->setObjectName(QStringLiteral("label_row%1").arg(n + 1));
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QStringLiteral("lineEdit_%1").arg(n + 1));
+    field->setPlaceholderText(QStringLiteral("%"));
+    field->setValidator(validator2);
+    auto *row = new QHBoxLayout;
+    row->addWidget(rowLabel);
+    row->addWidget(field);
+    gridlayout->addLayout(row, 4 + n, 0, 1, kGridColumns);
+
+    lineedits.append(field);
+    hLayouts.append(row);
+    pkcs = n + 1;
+    placeResultPane();
+    gridlayout->setRowStretch(5 + n, 1);
+}
+
+void MyApp::removeFKCS()
+{
+    if (pkcs == 1) {
+        QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("已经不能再删除了！"));
+        return;
+    }
+    lineedits.removeLast();
+    QHBoxLayout *row = hLayouts.takeLast();
+    pkcs -= 1;
+
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    gridlayout->removeItem(row);
+    delete row;
+    placeResultPane();
+}
+
+void MyApp::refuse(const QString &text)
+{
+    QMessageBox::critical(this, QStringLiteral("错误"), text);
+}
+
+void MyApp::showResult()
+{
+    const QString rule = lineEdit_rule->toPlainText();
+    const QString contract = lineEdit_contractMoney->text();
+    const QString tax_rate = lineEdit_rate->text();
+
+    if (rule.contains(QLatin1String("$tax_rate")) && tax_rate.isEmpty()) {
+        refuse(QStringLiteral("规则中有\"$tax\",但是未输入税率！"));
+        return;
+    }
+
+    if (contract.isEmpty()) {
+        refuse(QStringLiteral("请输入合同金额！"));
+        return;
+    }
+    Decimal contractMoney;
+    const AmountStatus amount = readContractAmount(contract, &contractMoney);
+    if (amount != AmountStatus::Ok) {
+        refuse(amountRefusal(amount));
+        return;
+    }
+    if (!tax_rate.isEmpty() && !Decimal::fromText(tax_rate)) {
+        refuse(QStringLiteral("税率不是有效的数字！"));
+        return;
+    }
+
+    QVector<Decimal> rates;
+    Decimal total;
+    for (int i = 0; i < lineedits.size(); ++i) {
+        const QString text = lineedits.at(i)->text();
+        if (text.isEmpty()) {
+            refuse(QStringLiteral("付款比例不能为空！"));
+            return;
+        }
+        const std::optional<Decimal> rate = Decimal::fromText(text);
+        if (!rate) {
+            refuse(QStringLiteral("第%1次比例不是有效的数字！").arg(i + 1));
+            return;
+        }
+        rates.append(*rate);
+        total += *rate;
+    }
+
+    const Decimal hundred = Decimal::fromInt(100);
+    if (total > hundred) {
+        refuse(QStringLiteral("合同付款比例合计大于100%"));
+        return;
+    }
+    if (total != hundred) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, QStringLiteral("提示"),
+            QStringLiteral("合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        addFKCS();
+    }
+
+    const CountResult result = count(contractMoney, rates, tax_rate, pkcs);
+    if (result.shengyuRate)
+        lineedits.last()->setText(result.shengyuRate->toString());
+    textBrowser->setText(getResult(rule, tax_rate, result.mondels));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// How the pieces meet:
+//
+//   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop
+//   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane
+//     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS()
+//     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
+//            asks about a remainder installment (and appends its row via addFKCS),
+//            then schedule.h:  count()     → Mondels (Model / Model_Tax, model*.h)
+//                                            each amount's words from Num2MoneyFormat (ChangeMoney.h)
+//                                            and the trace on standard output (checkMondel)
+//                              getResult() → the rule filled in once per installment
+//            and puts that text into the result pane.
+//   All money and percentages are Decimal values (decimal.h), read from the field texts.
+
+#include <QList>
+#include <QMainWindow>
+
+class QDoubleValidator;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRegExpValidator;
+class QTextBrowser;
+class QTextEdit;
+
+class MyApp : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MyApp(QWidget *parent = nullptr);
+
+    // Appends a ratio row (label 第N次比例: and an empty percentage field) at the end.
+    void addFKCS();
+    // Removes the last ratio row; with only one row left it warns and changes nothing.
+    void removeFKCS();
+    // The calculate command: checks the inputs, computes the schedule and shows the clause.
+    void showResult();
+
+    int paymentCount() const { return pkcs; }
+    const QList<QLineEdit *> &ratioFields() const { return lineedits; }
+    const QList<QHBoxLayout *> &ratioRows() const { return hLayouts; }
+
+private:
+    void refuse(const QString &text);
+    void placeResultPane();
+
+    int pkcs = 1;
+    QList<QLineEdit *> lineedits;
+    QList<QHBoxLayout *> hLayouts;
+
+    QRegExpValidator *validator2 = nullptr;
+    QDoubleValidator *moneyValidator = nullptr;
+
+    QLabel *label = nullptr;
+    QTextEdit *lineEdit_rule = nullptr;
+    QLabel *label_3 = nullptr;
+    QLineEdit *lineEdit_contractMoney = nullptr;
+    QLabel *label_rate = nullptr;
+    QLineEdit *lineEdit_rate = nullptr;
+    QLabel *label_4 = nullptr;
+    QLineEdit *lineEdit_1 = nullptr;
+    QPushButton *pushButton = nullptr;
+    QPushButton *pushButton_jianshao = nullptr;
+    QPushButton *pushButton_count = nullptr;
+    QTextBrowser *textBrowser = nullptr;
+
+    QHBoxLayout *hbox1 = nullptr;
+    QHBoxLayout *hbox2 = nullptr;
+    QHBoxLayout *hbox_rate = nullptr;
+    QHBoxLayout *hbox3 = nullptr;
+    QGridLayout *gridlayout = nullptr;
+};

@@ -1,0 +1,314 @@
+#include "decimal.h"
+
+extern "C" {
+#include <bid_conf.h>
+#include <bid_functions.h>
+}
+
+#include <cstring>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr int kDigits = 34;         // decimal128 precision
+constexpr int kDivisionDigits = 28; // precision of quotients
+constexpr int kExponentBias = 6176;
+constexpr int kMinExponent = -6176;
+constexpr int kMaxExponent = 6111;
+
+u128 pow10(int n)
+{
+    u128 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+int digitCount(u128 c)
+{
+    int n = 1;
+    while (c >= 10) {
+        c /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// Sign, coefficient and exponent of a finite decimal128 in binary integer encoding.
+struct Parts
+{
+    bool negative = false;
+    u128 coefficient = 0;
+    int exponent = 0;
+};
+
+BID_UINT128 toBid(const std::uint64_t (&w)[2])
+{
+    BID_UINT128 b;
+    std::memcpy(&b, w, sizeof b);
+    return b;
+}
+
+void fromBid(const BID_UINT128 &b, std::uint64_t (&w)[2])
+{
+    std::memcpy(w, &b, sizeof b);
+}
+
+Parts decode(const std::uint64_t (&w)[2])
+{
+    Parts p;
+    const std::uint64_t hi = w[1];
+    p.negative = (hi >> 63) != 0;
+    if ((hi & 0x6000000000000000ull) == 0x6000000000000000ull) {
+        // Second encoding form: only non-canonical (read as zero) or special values, which the
+        // operations used here never produce for finite operands.
+        p.exponent = int((hi >> 47) & 0x3FFF) - kExponentBias;
+        return p;
+    }
+    p.exponent = int((hi >> 49) & 0x3FFF) - kExponentBias;
+    p.coefficient = (u128(hi & 0x1FFFFFFFFFFFFull) << 64) | w[0];
+    if (p.coefficient >= pow10(kDigits))
+        p.coefficient = 0;
+    return p;
+}
+
+void encode(const Parts &p, std::uint64_t (&w)[2])
+{
+    const std::uint64_t hi = (p.negative ? (1ull << 63) : 0) |
+                             (std::uint64_t(p.exponent + kExponentBias) << 49) |
+                             std::uint64_t(p.coefficient >> 64);
+    w[1] = hi;
+    w[0] = std::uint64_t(p.coefficient);
+}
+
+} // namespace
+
+Decimal::Decimal()
+{
+    encode(Parts{}, m_w);
+}
+
+Decimal Decimal::fromInt(int value)
+{
+    Decimal d;
+    Parts p;
+    p.negative = value < 0;
+    p.coefficient = p.negative ? u128(-(long long)value) : u128(value);
+    encode(p, d.m_w);
+    return d;
+}
+
+Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decimal *out)
+{
+    const int n = text.size();
+    int i = 0;
+    Parts p;
+    if (notation == Notation::Scientific && i < n && (text[i] == '+' || text[i] == '-')) {
+        p.negative = text[i] == '-';
+        ++i;
+    }
+
+    // Mantissa: the significant digits (leading zeros dropped) and the count of fraction digits.
+    QByteArray digits;
+    int mantissaDigits = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++mantissaDigits;
+            if (seenPoint)
+                ++fractionDigits;
+            if (!digits.isEmpty() || c != '0')
+                digits.append(char(c.unicode()));
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0)
+        return ReadStatus::Incomplete;
+
+    long long exponent = 0;
+    if (i < n && notation == Notation::Scientific && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        int exponentDigits = 0;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            ++exponentDigits;
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (text[i].unicode() - '0');
+        }
+        if (exponentDigits == 0)
+            return ReadStatus::Incomplete;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return ReadStatus::Incomplete;
+
+    exponent -= fractionDigits;
+    if (digits.size() > kDigits || exponent < kMinExponent || exponent > kMaxExponent)
+        return ReadStatus::OutOfRange;
+    for (char c : digits)
+        p.coefficient = p.coefficient * 10 + u128(c - '0');
+    p.exponent = int(exponent);
+    if (out)
+        encode(p, out->m_w);
+    return ReadStatus::Ok;
+}
+
+std::optional<Decimal> Decimal::fromText(const QString &text, Notation notation)
+{
+    Decimal d;
+    if (read(text, notation, &d) != ReadStatus::Ok)
+        return std::nullopt;
+    return d;
+}
+
+QString Decimal::toString() const
+{
+    const Parts p = decode(m_w);
+    char buf[kDigits + 1];
+    int len = 0;
+    for (u128 c = p.coefficient; c != 0 || len == 0; c /= 10)
+        buf[len++] = char('0' + int(c % 10)); // least significant first
+
+    QString s;
+    s.reserve(len + 8 + (p.exponent > 0 ? p.exponent : 0));
+    if (p.negative && p.coefficient != 0)
+        s.append(QLatin1Char('-'));
+    if (p.exponent >= 0) {
+        for (int k = len - 1; k >= 0; --k)
+            s.append(QLatin1Char(buf[k]));
+        if (p.coefficient != 0)
+            s.append(QString(p.exponent, QLatin1Char('0')));
+        return s;
+    }
+    const int scale = -p.exponent;
+    const int integerDigits = len - scale;
+    if (integerDigits <= 0) {
+        s.append(QLatin1String("0."));
+        s.append(QString(-integerDigits, QLatin1Char('0')));
+        for (int k = len - 1; k >= 0; --k)
+            s.append(QLatin1Char(buf[k]));
+        return s;
+    }
+    for (int k = len - 1; k >= 0; --k) {
+        if (k == scale - 1)
+            s.append(QLatin1Char('.'));
+        s.append(QLatin1Char(buf[k]));
+    }
+    return s;
+}
+
+int Decimal::scale() const
+{
+    return -decode(m_w).exponent;
+}
+
+bool Decimal::isZero() const
+{
+    return decode(m_w).coefficient == 0;
+}
+
+bool Decimal::isNegative() const
+{
+    const Parts p = decode(m_w);
+    return p.negative && p.coefficient != 0;
+}
+
+Decimal Decimal::abs() const
+{
+    Decimal d = *this;
+    d.m_w[1] &= ~(1ull << 63);
+    return d;
+}
+
+Decimal Decimal::operator+(const Decimal &other) const
+{
+    _IDEC_flags flags = 0;
+    Decimal d;
+    fromBid(bid128_add(toBid(m_w), toBid(other.m_w), BID_ROUNDING_TO_NEAREST, &flags), d.m_w);
+    return d;
+}
+
+Decimal Decimal::operator-(const Decimal &other) const
+{
+    _IDEC_flags flags = 0;
+    Decimal d;
+    fromBid(bid128_sub(toBid(m_w), toBid(other.m_w), BID_ROUNDING_TO_NEAREST, &flags), d.m_w);
+    return d;
+}
+
+Decimal Decimal::operator*(const Decimal &other) const
+{
+    _IDEC_flags flags = 0;
+    Decimal d;
+    fromBid(bid128_mul(toBid(m_w), toBid(other.m_w), BID_ROUNDING_TO_NEAREST, &flags), d.m_w);
+    return d;
+}
+
+Decimal Decimal::dividedBy(const Decimal &divisor) const
+{
+    // Divide truncating to 34 digits and keep the inexact flag as a sticky bit, then round to
+    // 28 digits: that gives the correctly rounded 28-digit quotient (no double rounding).
+    _IDEC_flags flags = 0;
+    Decimal d;
+    fromBid(bid128_div(toBid(m_w), toBid(divisor.m_w), BID_ROUNDING_TO_ZERO, &flags), d.m_w);
+    Parts p = decode(d.m_w);
+    const int excess = digitCount(p.coefficient) - kDivisionDigits;
+    if (excess <= 0)
+        return d;
+    const u128 unit = pow10(excess);
+    u128 kept = p.coefficient / unit;
+    const u128 dropped = p.coefficient % unit;
+    const u128 half = unit / 2;
+    const bool inexact = (flags & BID_INEXACT_EXCEPTION) != 0;
+    if (dropped > half || (dropped == half && (inexact || (kept & 1) != 0)))
+        ++kept;
+    p.exponent += excess;
+    if (kept == pow10(kDivisionDigits)) {
+        kept /= 10;
+        ++p.exponent;
+    }
+    p.coefficient = kept;
+    encode(p, d.m_w);
+    return d;
+}
+
+Decimal Decimal::roundedToFen() const
+{
+    Decimal fen;
+    Parts q;
+    q.coefficient = 1;
+    q.exponent = -2;
+    encode(q, fen.m_w);
+    _IDEC_flags flags = 0;
+    Decimal d;
+    fromBid(bid128_quantize(toBid(m_w), toBid(fen.m_w), BID_ROUNDING_TIES_AWAY, &flags), d.m_w);
+    return d;
+}
+
+bool Decimal::isWholeFen() const
+{
+    return roundedToFen() == *this;
+}
+
+bool Decimal::operator==(const Decimal &other) const
+{
+    _IDEC_flags flags = 0;
+    return bid128_quiet_equal(toBid(m_w), toBid(other.m_w), &flags) != 0;
+}
+
+bool Decimal::operator<(const Decimal &other) const
+{
+    _IDEC_flags flags = 0;
+    return bid128_quiet_less(toBid(m_w), toBid(other.m_w), &flags) != 0;
+}

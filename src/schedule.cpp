@@ -1,0 +1,277 @@
+#include "schedule.h"
+
+#include "ChangeMoney.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+Decimal hundred()
+{
+    return Decimal::fromInt(100);
+}
+
+QString words(const Decimal &amount)
+{
+    return Num2MoneyFormat(amount.toString());
+}
+
+} // namespace
+
+TaxSplit splitTax(const Decimal &amount, const Decimal &taxRate)
+{
+    const Decimal notax = (amount.dividedBy(hundred() + taxRate) * hundred()).roundedToFen();
+    return {notax, (amount - notax).roundedToFen()};
+}
+
+CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
+                  const QString &tax_rate, int rowCount)
+{
+    CountResult result;
+    const bool taxed = !tax_rate.isEmpty();
+    Decimal t;
+    if (taxed) {
+        const std::optional<Decimal> read = Decimal::fromText(tax_rate);
+        if (!read)
+            return result;
+        t = *read;
+    }
+
+    auto makeRecord = [&](const Decimal &rate, const Decimal &amount) -> Mondel {
+        if (!taxed)
+            return Model(rate, amount, words(amount));
+        const TaxSplit split = splitTax(amount, t);
+        return Model_Tax(rate, amount, words(amount), tax_rate, split.amount_notax,
+                         split.amount_tax);
+    };
+
+    Decimal shengyuMoney = contractMoney;
+    Decimal shengyuRate = hundred();
+    result.mondels.reserve(rates.size() + 1);
+    for (const Decimal &r : rates) {
+        const Decimal rateMoney = (contractMoney * r).dividedBy(hundred()).roundedToFen();
+        shengyuMoney -= rateMoney;
+        shengyuRate -= r;
+        result.mondels.append(makeRecord(r, rateMoney));
+    }
+
+    if (rates.size() < rowCount) {
+        result.mondels.append(makeRecord(shengyuRate, shengyuMoney));
+        result.shengyuRate = shengyuRate;
+    } else if (!result.mondels.isEmpty()) {
+        Mondel &last = result.mondels.last();
+        Model &base = record(last);
+        base.lowMoney += shengyuMoney;
+        base.upMoney = words(base.lowMoney);
+        if (auto *taxedLast = std::get_if<Model_Tax>(&last)) {
+            const TaxSplit split = splitTax(base.lowMoney, t);
+            taxedLast->amount_notax = split.amount_notax;
+            taxedLast->amount_tax = base.lowMoney - split.amount_notax;
+        }
+    }
+
+    checkMondel(result.mondels);
+    return result;
+}
+
+QByteArray traceText(const Mondels &mondels)
+{
+    QByteArray out;
+    Decimal rateSum;
+    Decimal moneySum;
+    for (const Mondel &m : mondels) {
+        const Model &r = record(m);
+        out += r.rate.toString().toLatin1() + ' ' + r.lowMoney.toString().toLatin1() + '\n';
+        rateSum += r.rate;
+        moneySum += r.lowMoney;
+    }
+    out += rateSum.toString().toLatin1() + ' ' + moneySum.toString().toLatin1() + '\n';
+    return out;
+}
+
+void checkMondel(const Mondels &mondels)
+{
+    writeToStandardOutput(traceText(mondels));
+}
+
+bool writeToStandardOutput(const QByteArray &bytes)
+{
+    // Keep SIGPIPE blocked in this thread while writing, so a pipe without a reader fails with
+    // EPIPE instead of ending the process, and take back a SIGPIPE that the write raised.
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    bool brokenPipe = false;
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            brokenPipe = errno == EPIPE;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+
+    if (brokenPipe && !alreadyPending) {
+        const timespec noWait = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return left == 0;
+}
+
+namespace {
+
+enum class Placeholder { Rate, LowMoney, UpMoney, TaxRate, AmountNotax, AmountTax };
+
+struct Name
+{
+    QLatin1String text;
+    Placeholder placeholder;
+};
+
+// No name is a prefix of another, so at most one matches at any dollar sign.
+const Name kNames[] = {
+    {QLatin1String("$rate"), Placeholder::Rate},
+    {QLatin1String("$lowMoney"), Placeholder::LowMoney},
+    {QLatin1String("$upMoney"), Placeholder::UpMoney},
+    {QLatin1String("$tax_rate"), Placeholder::TaxRate},
+    {QLatin1String("$amount_notax"), Placeholder::AmountNotax},
+    {QLatin1String("$amount_tax"), Placeholder::AmountTax},
+};
+
+struct Piece
+{
+    int from = 0; // literal text of the rule before the placeholder
+    int length = 0;
+    bool hasPlaceholder = false;
+    Placeholder placeholder = Placeholder::Rate;
+};
+
+bool isTaxPlaceholder(Placeholder p)
+{
+    return p == Placeholder::TaxRate || p == Placeholder::AmountNotax ||
+           p == Placeholder::AmountTax;
+}
+
+// Cuts the rule into literal runs, each followed by a placeholder to fill in. Replacing the six
+// names one after the other gives the same text as this single left-to-right pass: inserted
+// values hold no dollar sign, so no step can form or break an occurrence for a later one.
+QVector<Piece> cut(const QString &rule, bool taxed)
+{
+    QVector<Piece> pieces;
+    int literalFrom = 0;
+    int at = 0;
+    while ((at = rule.indexOf(QLatin1Char('$'), at)) >= 0) {
+        const Name *match = nullptr;
+        for (const Name &name : kNames) {
+            if (QStringView(rule).mid(at).startsWith(name.text)) {
+                match = &name;
+                break;
+            }
+        }
+        if (!match || (!taxed && isTaxPlaceholder(match->placeholder))) {
+            ++at;
+            continue;
+        }
+        pieces.append({literalFrom, at - literalFrom, true, match->placeholder});
+        at += match->text.size();
+        literalFrom = at;
+    }
+    pieces.append({literalFrom, int(rule.size()) - literalFrom, false, Placeholder::Rate});
+    return pieces;
+}
+
+QString value(const Mondel &m, Placeholder p)
+{
+    const Model &r = record(m);
+    switch (p) {
+    case Placeholder::Rate:
+        return r.rate.toString();
+    case Placeholder::LowMoney:
+        return r.lowMoney.toString();
+    case Placeholder::UpMoney:
+        return r.upMoney;
+    default:
+        break;
+    }
+    const Model_Tax &t = std::get<Model_Tax>(m);
+    switch (p) {
+    case Placeholder::TaxRate:
+        return t.tax_rate;
+    case Placeholder::AmountNotax:
+        return t.amount_notax.toString();
+    default:
+        return t.amount_tax.toString();
+    }
+}
+
+QLatin1String nameOf(Placeholder p)
+{
+    for (const Name &name : kNames) {
+        if (name.placeholder == p)
+            return name.text;
+    }
+    return QLatin1String();
+}
+
+} // namespace
+
+QString getResult(const QString &rule, const QString &tax_rate, const Mondels &mondels)
+{
+    const QVector<Piece> pieces = cut(rule, !tax_rate.isEmpty());
+    QString result;
+    result.reserve(mondels.size() * (rule.size() + 48));
+    for (const Mondel &m : mondels) {
+        for (const Piece &piece : pieces) {
+            result.append(QStringView(rule).mid(piece.from, piece.length));
+            if (!piece.hasPlaceholder)
+                continue;
+            if (isTaxPlaceholder(piece.placeholder) && !std::holds_alternative<Model_Tax>(m))
+                result.append(nameOf(piece.placeholder)); // an untaxed record keeps it as typed
+            else
+                result.append(value(m, piece.placeholder));
+        }
+        result.append(QLatin1Char('\n'));
+    }
+    return result;
+}
+
+AmountStatus readContractAmount(const QString &text, Decimal *amount)
+{
+    Decimal value;
+    switch (Decimal::read(text, Decimal::Notation::Scientific, &value)) {
+    case Decimal::ReadStatus::Incomplete:
+        return AmountStatus::NotANumber;
+    case Decimal::ReadStatus::OutOfRange:
+        return AmountStatus::OutOfRange;
+    case Decimal::ReadStatus::Ok:
+        break;
+    }
+    const Decimal limit = *Decimal::fromText(QStringLiteral("100000000000000000"));
+    if (value.abs() >= limit)
+        return AmountStatus::TooLarge;
+    if (value.scale() > 2) {
+        if (!value.isWholeFen())
+            return AmountStatus::BelowFen;
+        value = value.roundedToFen();
+    }
+    if (amount)
+        *amount = value;
+    return AmountStatus::Ok;
+}

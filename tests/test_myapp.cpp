@@ -1,0 +1,314 @@
+#include "MyApp.h"
+#include "boxes.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QValidator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Cell
+{
+    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
+};
+
+QString cellText(const Cell &c)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(c.row).arg(c.column).arg(c.rowSpan).arg(c.columnSpan);
+}
+
+} // namespace
+
+class TestMyApp : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MyApp> app;
+
+    QGridLayout *grid() const { return qobject_cast<QGridLayout *>(app->centralWidget()->layout()); }
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = app->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QString cellOf(QLayoutItem *item) const
+    {
+        Cell c;
+        const int index = grid()->indexOf(item);
+        if (index < 0)
+            return QStringLiteral("not in grid");
+        grid()->getItemPosition(index, &c.row, &c.column, &c.rowSpan, &c.columnSpan);
+        return cellText(c);
+    }
+    QString cellOf(QWidget *w) const
+    {
+        Cell c;
+        const int index = grid()->indexOf(w);
+        if (index < 0)
+            return QStringLiteral("not in grid");
+        grid()->getItemPosition(index, &c.row, &c.column, &c.rowSpan, &c.columnSpan);
+        return cellText(c);
+    }
+    QString resultPaneCell() const { return cellOf(child<QTextBrowser>("textBrowser")); }
+    QStringList rowLabels() const
+    {
+        QStringList labels;
+        for (QHBoxLayout *row : app->ratioRows())
+            labels << qobject_cast<QLabel *>(row->itemAt(0)->widget())->text();
+        return labels;
+    }
+    void checkRowsConsistent() const
+    {
+        QCOMPARE(app->ratioFields().size(), app->paymentCount());
+        QCOMPARE(app->ratioRows().size(), app->paymentCount());
+        for (int k = 0; k < app->paymentCount(); ++k) {
+            QHBoxLayout *row = app->ratioRows().at(k);
+            QCOMPARE(row->count(), 2);
+            QCOMPARE(row->itemAt(1)->widget(), app->ratioFields().at(k));
+            QCOMPARE(cellOf(row), QStringLiteral("%1,0 1x9").arg(4 + k));
+        }
+        QCOMPARE(resultPaneCell(), QStringLiteral("0,13 %1x9").arg(4 + app->paymentCount()));
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init()
+    {
+        app = std::make_unique<MyApp>();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+    void cleanup() { app.reset(); }
+
+    void startsWithTheDefaultWindow()
+    {
+        QCOMPARE(app->windowTitle(), QString::fromUtf8("合同金额大小写转换   By quenfar"));
+        QCOMPARE(child<QLabel>("label")->text(), QString::fromUtf8("规则："));
+        QCOMPARE(child<QLabel>("label_3")->text(), QString::fromUtf8("合同金额："));
+        QCOMPARE(child<QLabel>("label_rate")->text(), QString::fromUtf8(" 税  率 ："));
+        QCOMPARE(child<QLabel>("label_4")->text(), QString::fromUtf8("第1次比例: "));
+        auto *rule = child<QTextEdit>("lineEdit_rule");
+        QCOMPARE(rule->toPlainText(),
+                 QString::fromUtf8("付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,"
+                                   "税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax"));
+        QCOMPARE(rule->height(), 70);
+        QCOMPARE(rule->minimumHeight(), 70);
+        QCOMPARE(rule->maximumHeight(), 70);
+        QCOMPARE(child<QLineEdit>("lineEdit_contractMoney")->placeholderText(),
+                 QString::fromUtf8("元"));
+        QCOMPARE(child<QLineEdit>("lineEdit_rate")->placeholderText(), QString("%"));
+        QCOMPARE(child<QLineEdit>("lineEdit_1")->placeholderText(), QString("%"));
+        QCOMPARE(child<QPushButton>("pushButton")->text(), QString::fromUtf8("增加付款次数"));
+        QCOMPARE(child<QPushButton>("pushButton_jianshao")->text(),
+                 QString::fromUtf8("减少付款次数"));
+        QCOMPARE(child<QPushButton>("pushButton_count")->text(), QString::fromUtf8("计算"));
+        auto *pane = child<QTextBrowser>("textBrowser");
+        QVERIFY(pane->isReadOnly());
+        QVERIFY(pane->toPlainText().isEmpty());
+        for (const char *name : {"lineEdit_contractMoney", "lineEdit_rate", "lineEdit_1"})
+            QVERIFY(child<QLineEdit>(name)->text().isEmpty());
+
+        QCOMPARE(app->paymentCount(), 1);
+        QCOMPARE(app->ratioFields().first(), child<QLineEdit>("lineEdit_1"));
+        QCOMPARE(rowLabels(), QStringList{QString::fromUtf8("第1次比例: ")});
+        checkRowsConsistent();
+
+        // The tax-rate field and every ratio field share one validator; the amount has its own.
+        auto *shared = child<QLineEdit>("lineEdit_rate")->validator();
+        QVERIFY(qobject_cast<const QRegExpValidator *>(shared));
+        QCOMPARE(child<QLineEdit>("lineEdit_1")->validator(), shared);
+        QCOMPARE(qobject_cast<const QRegExpValidator *>(shared)->regExp().pattern(),
+                 QString("100|([0-9]{0,2}[\\.][0-9]{1,2})"));
+        auto *money = qobject_cast<const QDoubleValidator *>(
+            child<QLineEdit>("lineEdit_contractMoney")->validator());
+        QVERIFY(money);
+        QCOMPARE(money->decimals(), 2);
+        QCOMPARE(money->notation(), QDoubleValidator::ScientificNotation);
+        QCOMPARE(money->parent(), app.get());
+        QCOMPARE(shared->parent(), app.get());
+    }
+
+    void placesEverythingOnTheGrid()
+    {
+        auto *g = grid();
+        auto rowHolding = [&](const char *widgetName) -> QLayoutItem * {
+            QWidget *w = child<QWidget>(widgetName);
+            for (int i = 0; i < g->count(); ++i) {
+                QLayout *l = g->itemAt(i)->layout();
+                if (l && l->indexOf(w) >= 0)
+                    return l;
+            }
+            return nullptr;
+        };
+        QCOMPARE(cellOf(rowHolding("lineEdit_rule")), QString("0,0 2x9"));
+        QCOMPARE(resultPaneCell(), QString("0,13 5x9"));
+        QCOMPARE(cellOf(rowHolding("lineEdit_contractMoney")), QString("2,0 1x9"));
+        QCOMPARE(cellOf(child<QWidget>("pushButton_count")), QString("0,9 1x4"));
+        QCOMPARE(cellOf(child<QWidget>("pushButton")), QString("1,9 1x4"));
+        QCOMPARE(cellOf(child<QWidget>("pushButton_jianshao")), QString("2,9 1x4"));
+        QCOMPARE(cellOf(rowHolding("lineEdit_rate")), QString("3,0 1x9"));
+        QCOMPARE(cellOf(rowHolding("lineEdit_1")), QString("4,0 1x9"));
+        QCOMPARE(g->count(), 8);
+        for (int r = 0; r < g->rowCount(); ++r)
+            QCOMPARE(g->rowStretch(r), r == 5 ? 1 : 0);
+        for (int c = 0; c < g->columnCount(); ++c)
+            QCOMPARE(g->columnStretch(c), (c == 2 || c == 14) ? 1 : 0);
+        // Each row layout holds its label first, then its field.
+        auto *ruleRow = rowHolding("lineEdit_rule")->layout();
+        QCOMPARE(ruleRow->itemAt(0)->widget(), child<QWidget>("label"));
+        QCOMPARE(ruleRow->itemAt(1)->widget(), child<QWidget>("lineEdit_rule"));
+        auto *rateRow = rowHolding("lineEdit_rate")->layout();
+        QCOMPARE(rateRow->itemAt(0)->widget(), child<QWidget>("label_rate"));
+        auto *moneyRow = rowHolding("lineEdit_contractMoney")->layout();
+        QCOMPARE(moneyRow->itemAt(0)->widget(), child<QWidget>("label_3"));
+        // The result pane stands right of the buttons.
+        QVERIFY(child<QWidget>("textBrowser")->x() > child<QWidget>("pushButton")->x());
+    }
+
+    void addsAndRemovesRows()
+    {
+        auto *add = child<QPushButton>("pushButton");
+        auto *remove = child<QPushButton>("pushButton_jianshao");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(app->paymentCount(), 3);
+        QCOMPARE(rowLabels(), (QStringList{QString::fromUtf8("第1次比例: "),
+                                           QString::fromUtf8("第2次比例:"),
+                                           QString::fromUtf8("第3次比例:")}));
+        checkRowsConsistent();
+        QCOMPARE(grid()->rowStretch(6), 1);
+        QCOMPARE(grid()->rowStretch(7), 1);
+        for (QLineEdit *field : app->ratioFields()) {
+            QCOMPARE(field->placeholderText(), QString("%"));
+            QCOMPARE(field->validator(), app->ratioFields().first()->validator());
+            QTRY_VERIFY(field->isVisible()); // rows added to a shown window appear
+        }
+
+        QPointer<QLineEdit> lastField = app->ratioFields().last();
+        QPointer<QLabel> lastLabel =
+            qobject_cast<QLabel *>(app->ratioRows().last()->itemAt(0)->widget());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(lastField.isNull()); // destroyed at once, not deferred
+        QVERIFY(lastLabel.isNull());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(app->paymentCount(), 1);
+        checkRowsConsistent();
+        QCOMPARE(resultPaneCell(), QString("0,13 5x9"));
+        QCOMPARE(grid()->count(), 8);
+        // Stretch factors set by the additions stay.
+        QCOMPARE(grid()->rowStretch(5), 1);
+        QCOMPARE(grid()->rowStretch(6), 1);
+        QCOMPARE(grid()->rowStretch(7), 1);
+    }
+
+    void renumbersFromTheCurrentCount()
+    {
+        app->addFKCS();
+        app->addFKCS();
+        app->ratioFields().at(1)->setText("30");
+        app->removeFKCS();
+        app->addFKCS();
+        QCOMPARE(rowLabels().last(), QString::fromUtf8("第3次比例:"));
+        QVERIFY(app->ratioFields().last()->text().isEmpty());
+        QCOMPARE(app->ratioFields().at(1)->text(), QString("30"));
+        checkRowsConsistent();
+    }
+
+    void warnsWhenTheLastRowWouldGo()
+    {
+        child<QLineEdit>("lineEdit_1")->setText("40");
+        BoxAnswerer answerer(QMessageBox::Ok);
+        QTest::mouseClick(child<QPushButton>("pushButton_jianshao"), Qt::LeftButton);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen[0].title, QString::fromUtf8("警告"));
+        QCOMPARE(answerer.seen[0].text, QString::fromUtf8("已经不能再删除了！"));
+        QCOMPARE(app->paymentCount(), 1);
+        QCOMPARE(child<QLineEdit>("lineEdit_1")->text(), QString("40"));
+        checkRowsConsistent();
+    }
+
+    void validatorsRefuseKeystrokes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (const char *f : {"lineEdit_rate", "lineEdit_1", "added"}) {
+            const QByteArray p = QByteArray(f) + ": ";
+            QTest::newRow(p + "two digits") << f << "30" << "30";
+            QTest::newRow(p + "third digit refused") << f << "123" << "12";
+            QTest::newRow(p + "hundred") << f << "100" << "100";
+            QTest::newRow(p + "nothing after hundred") << f << "1000" << "100";
+            QTest::newRow(p + "hundred with decimals refused") << f << "100.5" << "100";
+            QTest::newRow(p + "two decimals") << f << "33.33" << "33.33";
+            QTest::newRow(p + "third decimal refused") << f << "33.333" << "33.33";
+            QTest::newRow(p + "leading point") << f << ".5" << ".5";
+            QTest::newRow(p + "lone point stays") << f << "." << ".";
+            QTest::newRow(p + "trailing point stays") << f << "6." << "6.";
+            QTest::newRow(p + "sign refused") << f << "-5" << "5";
+            QTest::newRow(p + "letters refused") << f << "a1b" << "1";
+            QTest::newRow(p + "second point refused") << f << "1.2.3" << "1.23";
+        }
+        const char *money = "lineEdit_contractMoney";
+        QTest::newRow("amount: two decimals") << money << "1000.12" << "1000.12";
+        QTest::newRow("amount: third decimal refused") << money << "1000.123" << "1000.12";
+        QTest::newRow("amount: minus sign") << money << "-12.5" << "-12.5";
+        QTest::newRow("amount: exponent") << money << "1e3" << "1e3";
+        QTest::newRow("amount: letters refused") << money << "12abc" << "12";
+        QTest::newRow("amount: lone point stays") << money << "." << ".";
+    }
+    void validatorsRefuseKeystrokes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit *edit = nullptr;
+        if (field == "added") {
+            app->addFKCS();
+            edit = app->ratioFields().last();
+        } else {
+            edit = child<QLineEdit>(field.toLatin1().constData());
+        }
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void focusFollowsTheGrid()
+    {
+        app->addFKCS();
+        app->addFKCS();
+        QTRY_VERIFY(app->ratioFields().last()->isVisible());
+        QStringList order;
+        QWidget *w = app.get();
+        while ((w = w->nextInFocusChain()) != app.get()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+                w->isVisibleTo(app.get()))
+                order << w->objectName();
+        }
+        QCOMPARE(order, (QStringList{"lineEdit_rule", "textBrowser", "lineEdit_contractMoney",
+                                     "pushButton_count", "pushButton", "pushButton_jianshao",
+                                     "lineEdit_rate", "lineEdit_1", "lineEdit_2", "lineEdit_3"}));
+    }
+
+    void tabInTheRuleEditorInsertsATab()
+    {
+        auto *rule = child<QTextEdit>("lineEdit_rule");
+        rule->setPlainText(QString());
+        rule->setFocus();
+        QTest::keyClick(rule, Qt::Key_Tab);
+        QCOMPARE(rule->toPlainText(), QString("\t"));
+    }
+};
+
+QTEST_MAIN(TestMyApp)
+#include "test_myapp.moc"

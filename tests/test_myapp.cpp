@@ -1,5 +1,6 @@
 #include "MyApp.h"
 #include "boxes.h"
+#include "quiet.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,7 +82,11 @@ class TestMyApp : public QObject
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        quietOffscreenPlatform();
+    }
     void init()
     {
         app = std::make_unique<MyApp>();

@@ -1,0 +1,298 @@
+#include "MyApp.h"
+#include "boxes.h"
+#include "quiet.h"
+#include "stdout_capture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+const char *kDefaultRuleLine = "付款比例：%1%,小写金额：%2,大写金额：%3,税率为：%4,不含税金额：%5,税额为：%6";
+
+QString defaultRuleLine(const char *rate, const char *low, const char *up, const char *tax,
+                        const char *notax, const char *amountTax)
+{
+    return u(kDefaultRuleLine)
+        .arg(u(rate), u(low), u(up), u(tax), u(notax), u(amountTax));
+}
+
+} // namespace
+
+class TestCalculate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MyApp> app;
+
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = app->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QTextEdit *rule() const { return child<QTextEdit>("lineEdit_rule"); }
+    QLineEdit *amount() const { return child<QLineEdit>("lineEdit_contractMoney"); }
+    QLineEdit *tax() const { return child<QLineEdit>("lineEdit_rate"); }
+    QTextBrowser *pane() const { return child<QTextBrowser>("textBrowser"); }
+
+    void fill(const QString &amountText, const QString &taxText, const QStringList &rows)
+    {
+        amount()->setText(amountText);
+        tax()->setText(taxText);
+        while (app->paymentCount() < rows.size())
+            app->addFKCS();
+        for (int k = 0; k < rows.size(); ++k)
+            app->ratioFields().at(k)->setText(rows.at(k));
+    }
+    QStringList rowTexts() const
+    {
+        QStringList texts;
+        for (QLineEdit *f : app->ratioFields())
+            texts << f->text();
+        return texts;
+    }
+    // Presses 计算, answering each box with `answer`; returns the boxes shown.
+    QList<SeenBox> press(QMessageBox::StandardButton answer = QMessageBox::NoButton)
+    {
+        BoxAnswerer answerer(answer);
+        QTest::mouseClick(child<QPushButton>("pushButton_count"), Qt::LeftButton);
+        return answerer.seen;
+    }
+
+private slots:
+    void initTestCase() { quietOffscreenPlatform(); }
+    void init()
+    {
+        app = std::make_unique<MyApp>();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+    void cleanup() { app.reset(); }
+
+    void typicalRunGivesThreeLines()
+    {
+        fill("1000", "13", {"30", "50"});
+        QList<SeenBox> seen;
+        const QByteArray trace = captureStandardOutput([&] { seen = press(QMessageBox::Yes); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].icon, QMessageBox::Question);
+        QCOMPARE(seen[0].title, u("提示"));
+        QCOMPARE(seen[0].text, u("合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"));
+        QCOMPARE(seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+
+        QCOMPARE(app->paymentCount(), 3);
+        QCOMPARE(rowTexts(), (QStringList{"30", "50", "20"}));
+        QCOMPARE(pane()->toPlainText(),
+                 defaultRuleLine("30", "300.00", "叁佰元整", "13", "265.49", "34.51") + "\n" +
+                     defaultRuleLine("50", "500.00", "伍佰元整", "13", "442.48", "57.52") + "\n" +
+                     defaultRuleLine("20", "200.00", "贰佰元整", "13", "176.99", "23.01") + "\n");
+        QCOMPARE(trace, QByteArray("30 300.00\n50 500.00\n20 200.00\n100 1000.00\n"));
+
+        // The rows now total 100: the next press computes without asking.
+        const QString first = pane()->toPlainText();
+        pane()->clear();
+        captureStandardOutput([&] { seen = press(QMessageBox::Yes); });
+        QCOMPARE(seen.size(), 0);
+        QCOMPARE(app->paymentCount(), 3);
+        QCOMPARE(pane()->toPlainText(), first);
+    }
+
+    void refusesAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("ruleText");
+        QTest::addColumn<QString>("amountText");
+        QTest::addColumn<QString>("taxText");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString keep = QStringLiteral("<default>");
+        const QString noTax = u("第$rate期：$lowMoney元（$upMoney）");
+
+        QTest::newRow("tax placeholder without tax rate")
+            << keep << "1000" << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
+        QTest::newRow("tax message comes before the amount's")
+            << keep << "" << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
+        QTest::newRow("no amount") << noTax << "" << "" << QStringList{"100"}
+                                   << u("请输入合同金额！");
+        QTest::newRow("amount is tested before the rows")
+            << keep << "" << "13" << QStringList{"50", ""} << u("请输入合同金额！");
+        QTest::newRow("empty ratio field") << keep << "1000" << "13" << QStringList{"50", ""}
+                                           << u("付款比例不能为空！");
+        QTest::newRow("total above 100") << keep << "1000" << "13" << QStringList{"60", "50"}
+                                         << u("合同付款比例合计大于100%");
+        QTest::newRow("amount lone point") << keep << "." << "13" << QStringList{"100"}
+                                           << u("合同金额不是有效的数字！");
+        QTest::newRow("amount sign alone") << keep << "-" << "13" << QStringList{"100"}
+                                           << u("合同金额不是有效的数字！");
+        QTest::newRow("amount exponent mark") << keep << "1e" << "13" << QStringList{"100"}
+                                              << u("合同金额不是有效的数字！");
+        QTest::newRow("amount group separator") << keep << "1,000" << "13" << QStringList{"100"}
+                                                << u("合同金额不是有效的数字！");
+        QTest::newRow("amount 10^17") << keep << "100000000000000000" << "13"
+                                      << QStringList{"100"}
+                                      << u("合同金额过大，无法转换为大写金额！");
+        QTest::newRow("amount -10^20") << keep << "-1e20" << "13" << QStringList{"100"}
+                                       << u("合同金额过大，无法转换为大写金额！");
+        QTest::newRow("amount beyond exact reach") << keep << "1e99999" << "13"
+                                                   << QStringList{"100"}
+                                                   << u("合同金额超出可计算的范围！");
+        QTest::newRow("amount below the fen") << keep << "1.234e0" << "13" << QStringList{"100"}
+                                              << u("合同金额只能精确到分！");
+        QTest::newRow("tax rate lone point") << keep << "1000" << "." << QStringList{"50"}
+                                             << u("税率不是有效的数字！");
+        QTest::newRow("tax rate checked with the amount")
+            << keep << "1000" << "." << QStringList{""} << u("税率不是有效的数字！");
+        QTest::newRow("ratio lone point") << keep << "1000" << "13" << QStringList{"50", "."}
+                                          << u("第2次比例不是有效的数字！");
+        QTest::newRow("unread tax rate still checked")
+            << noTax << "1000" << "." << QStringList{"100"} << u("税率不是有效的数字！");
+    }
+    void refusesAndChangesNothing()
+    {
+        QFETCH(QString, ruleText);
+        QFETCH(QString, amountText);
+        QFETCH(QString, taxText);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        if (ruleText != QStringLiteral("<default>"))
+            rule()->setPlainText(ruleText);
+        fill(amountText, taxText, rows);
+        pane()->setPlainText(u("旧的结果"));
+        const QString ruleBefore = rule()->toPlainText();
+
+        QList<SeenBox> seen;
+        const QByteArray trace = captureStandardOutput([&] { seen = press(QMessageBox::Ok); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(seen[0].title, u("错误"));
+        QCOMPARE(seen[0].text, message);
+        QCOMPARE(app->paymentCount(), rows.size());
+        QCOMPARE(rowTexts(), rows);
+        QCOMPARE(amount()->text(), amountText);
+        QCOMPARE(tax()->text(), taxText);
+        QCOMPARE(rule()->toPlainText(), ruleBefore);
+        QCOMPARE(pane()->toPlainText(), u("旧的结果"));
+        QVERIFY(trace.isEmpty());
+    }
+
+    void declinedRemainderChangesNothing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Escape") << int(QMessageBox::NoButton);
+    }
+    void declinedRemainderChangesNothing()
+    {
+        QFETCH(int, answer);
+        fill("1000", "13", {"30", "50"});
+        pane()->setPlainText(u("旧的结果"));
+        QList<SeenBox> seen;
+        const QByteArray trace = captureStandardOutput(
+            [&] { seen = press(QMessageBox::StandardButton(answer)); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].icon, QMessageBox::Question);
+        QCOMPARE(app->paymentCount(), 2);
+        QCOMPARE(rowTexts(), (QStringList{"30", "50"}));
+        QCOMPARE(pane()->toPlainText(), u("旧的结果"));
+        QVERIFY(trace.isEmpty());
+    }
+
+    void computesWithoutAskingAtExactlyHundred()
+    {
+        fill("10", "", {"33.33", "33.33", "33.34"});
+        rule()->setPlainText("$rate $lowMoney $upMoney $amount_tax");
+        QList<SeenBox> seen;
+        captureStandardOutput([&] { seen = press(QMessageBox::Yes); });
+        QCOMPARE(seen.size(), 0);
+        QCOMPARE(app->paymentCount(), 3);
+        QCOMPARE(pane()->toPlainText(), u("33.33 3.33 叁元叁角叁分 $amount_tax\n"
+                                          "33.33 3.33 叁元叁角叁分 $amount_tax\n"
+                                          "33.34 3.34 叁元叁角肆分 $amount_tax\n"));
+    }
+
+    void remainderOfAZeroRowShowsItsTextForm()
+    {
+        fill("1000", "13", {"0.0"});
+        QList<SeenBox> seen;
+        captureStandardOutput([&] { seen = press(QMessageBox::Yes); });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(rowTexts(), (QStringList{"0.0", "100.0"}));
+        QVERIFY(pane()->toPlainText().startsWith(u("付款比例：0.0%,小写金额：0.00,大写金额：零元整")));
+    }
+
+    void normalisesAWholeFenAmount()
+    {
+        rule()->setPlainText("$lowMoney $upMoney $amount_notax+$amount_tax");
+        fill("1.00e-2", "13", {"100"});
+        captureStandardOutput([&] { press(QMessageBox::Yes); });
+        QCOMPARE(pane()->toPlainText(), u("0.01 零元零壹分 0.01+0.00\n"));
+    }
+
+    void negativeAmountsCarryTheirSign()
+    {
+        rule()->setPlainText("$lowMoney $upMoney");
+        fill("-1000", "", {"30", "70"});
+        captureStandardOutput([&] { press(QMessageBox::Yes); });
+        QCOMPARE(pane()->toPlainText(), u("-300.00 负叁佰元整\n-700.00 负柒佰元整\n"));
+    }
+
+    void markupOnTheFirstLineShowsAsMarkup()
+    {
+        rule()->setPlainText("<b>$rate</b>");
+        fill("1000", "", {"50", "50"});
+        captureStandardOutput([&] { press(QMessageBox::Yes); });
+        QCOMPARE(pane()->toPlainText(), QString("50 50 ")); // line breaks read as spaces
+        QVERIFY(pane()->toHtml().contains("font-weight:600"));
+
+        rule()->setPlainText("$rate\n<b>x</b>"); // no tag before the first line break
+        captureStandardOutput([&] { press(QMessageBox::Yes); });
+        QCOMPARE(pane()->toPlainText(), QString("50\n<b>x</b>\n50\n<b>x</b>\n"));
+    }
+
+    // The trace has nowhere to go: the window must carry on all the same.
+    void carriesOnWithStandardOutputClosed()
+    {
+        fill("1000", "13", {"100"});
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        close(STDOUT_FILENO);
+        const QList<SeenBox> seen = press(QMessageBox::Yes);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        QCOMPARE(seen.size(), 0);
+        QCOMPARE(pane()->toPlainText(),
+                 defaultRuleLine("100", "1000.00", "壹仟元整", "13", "884.96", "115.04") + "\n");
+    }
+
+    void carriesOnWithAPipeNobodyReads()
+    {
+        fill("1000", "13", {"30", "50"});
+        std::fflush(stdout);
+        int fds[2];
+        QCOMPARE(pipe(fds), 0);
+        close(fds[0]);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        const QList<SeenBox> seen = press(QMessageBox::Yes);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(app->paymentCount(), 3);
+        QCOMPARE(pane()->toPlainText().count('\n'), 3);
+    }
+};
+
+QTEST_MAIN(TestCalculate)
+#include "test_calculate.moc"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what payclause needs to build, test and show its window, only when it is missing.
+# Installs what payclause needs, only what is missing: to build and show its window, and with
+# --test also what its tests need (an X server, a keyboard driver for it, the xcb headers).
 # Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake
   qtbase5-dev qtbase5-dev-tools
   libintelrdfpmath-dev
   fonts-wqy-microhei
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(xvfb xdotool libxcb1-dev clang)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,16 +20,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-else
-  as_root=(sudo)
-fi
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 echo "payclause: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what payclause needs, only what is missing: to build and show its window, and with
-# --test also what its tests need (an X server, a keyboard driver for it, the xcb headers).
+# --test also what its tests need (an X server, a keyboard driver for it, the xcb headers),
+# with --bench what the benchmarks need.
 # Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
@@ -10,9 +11,10 @@ packages=(
   libintelrdfpmath-dev
   fonts-wqy-microhei
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool libxcb1-dev clang)
-fi
+case "${1:-}" in
+  --test) packages+=(xvfb xdotool libxcb1-dev clang) ;;
+  --bench) packages+=(libbenchmark-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,7 +22,8 @@ const int kResultColumn = 13;
 
 QString defaultRule()
 {
-    return QStringLiteral("付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
+    return QStringLiteral(
+        "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
 }
 
 QString amountRefusal(AmountStatus status)
@@ -66,8 +67,8 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     hbox2->addWidget(label_3);
     hbox2->addWidget(lineEdit_contractMoney);
 
-    validator2 = new QRegExpValidator(QRegExp(QStringLiteral("100|([0-9]{0,2}[\\.][0-9]{1,2})")),
-                                      this);
+    validator2 =
+        new QRegExpValidator(QRegExp(QStringLiteral("100|([0-9]{0,2}[\\.][0-9]{1,2})")), this);
     label_rate = new QLabel(QStringLiteral(" 税  率 ："), this);
     lineEdit_rate = new QLineEdit(this);
     lineEdit_rate->setPlaceholderText(QStringLiteral("%"));

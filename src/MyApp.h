@@ -8,8 +8,9 @@
 //     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
 //            asks about a remainder installment (and appends its row via addFKCS),
 //            then schedule.h:  count()     → Mondels (Model / Model_Tax, model*.h)
-//                                            each amount's words from Num2MoneyFormat (ChangeMoney.h)
-//                                            and the trace on standard output (checkMondel)
+//                                            each amount's words from Num2MoneyFormat
+//                                            (ChangeMoney.h) and the trace on standard output
+//                                            (checkMondel)
 //                              getResult() → the rule filled in once per installment
 //            and puts that text into the result pane.
 //   All money and percentages are Decimal values (decimal.h), read from the field texts.

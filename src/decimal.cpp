@@ -17,20 +17,53 @@ constexpr int kExponentBias = 6176;
 constexpr int kMinExponent = -6176;
 constexpr int kMaxExponent = 6111;
 
+struct Powers
+{
+    u128 of[kDigits + 1];
+    constexpr Powers() : of()
+    {
+        u128 p = 1;
+        for (int i = 0; i <= kDigits; ++i, p *= 10)
+            of[i] = p;
+    }
+};
+constexpr Powers kPowers;
+
 u128 pow10(int n)
 {
-    u128 r = 1;
-    while (n-- > 0)
-        r *= 10;
-    return r;
+    return kPowers.of[n];
 }
 
 int digitCount(u128 c)
 {
     int n = 1;
-    while (c >= 10) {
-        c /= 10;
+    while (n < kDigits && c >= kPowers.of[n])
         ++n;
+    return n;
+}
+
+// Writes the decimal digits of c into out (most significant first); returns their count.
+int toDigits(u128 c, char *out)
+{
+    constexpr std::uint64_t kChunk = 10000000000000000000ull; // 10^19
+    std::uint64_t parts[2];
+    int count = 0;
+    while (c >= kChunk) {
+        parts[count++] = std::uint64_t(c % kChunk);
+        c /= kChunk;
+    }
+    char buf[40];
+    int len = 0;
+    for (std::uint64_t head = std::uint64_t(c); head != 0 || len == 0; head /= 10)
+        buf[len++] = char('0' + head % 10);
+    int n = 0;
+    while (len > 0)
+        out[n++] = buf[--len];
+    while (count > 0) {
+        std::uint64_t part = parts[--count];
+        for (int k = 18; k >= 0; --k, part /= 10)
+            out[n + k] = char('0' + part % 10);
+        n += 19;
     }
     return n;
 }
@@ -172,40 +205,85 @@ std::optional<Decimal> Decimal::fromText(const QString &text, Notation notation)
     return d;
 }
 
+namespace {
+
+// The text form of a decimal128: its length, and its characters written to out.
+struct Text
+{
+    explicit Text(const std::uint64_t (&w)[2]) : parts(decode(w))
+    {
+        len = toDigits(parts.coefficient, digits);
+        zeros = parts.exponent > 0 && parts.coefficient != 0 ? parts.exponent : 0;
+        scale = parts.exponent < 0 ? -parts.exponent : 0;
+        integerDigits = len - scale;
+    }
+
+    int size() const
+    {
+        const bool sign = parts.negative && parts.coefficient != 0;
+        if (scale == 0)
+            return sign + len + zeros;
+        if (integerDigits <= 0)
+            return sign + 2 - integerDigits + len;
+        return sign + len + 1;
+    }
+
+    template <typename Char> void write(Char *out) const
+    {
+        if (parts.negative && parts.coefficient != 0)
+            *out++ = Char('-');
+        if (scale == 0) {
+            for (int k = 0; k < len; ++k)
+                *out++ = Char(digits[k]);
+            for (int k = 0; k < zeros; ++k)
+                *out++ = Char('0');
+        } else if (integerDigits <= 0) {
+            *out++ = Char('0');
+            *out++ = Char('.');
+            for (int k = integerDigits; k < 0; ++k)
+                *out++ = Char('0');
+            for (int k = 0; k < len; ++k)
+                *out++ = Char(digits[k]);
+        } else {
+            for (int k = 0; k < len; ++k) {
+                if (k == integerDigits)
+                    *out++ = Char('.');
+                *out++ = Char(digits[k]);
+            }
+        }
+    }
+
+    Parts parts;
+    char digits[kDigits + 1];
+    int len = 0;
+    int zeros = 0;
+    int scale = 0;
+    int integerDigits = 0;
+};
+
+} // namespace
+
 QString Decimal::toString() const
 {
-    const Parts p = decode(m_w);
-    char buf[kDigits + 1];
-    int len = 0;
-    for (u128 c = p.coefficient; c != 0 || len == 0; c /= 10)
-        buf[len++] = char('0' + int(c % 10)); // least significant first
-
     QString s;
-    s.reserve(len + 8 + (p.exponent > 0 ? p.exponent : 0));
-    if (p.negative && p.coefficient != 0)
-        s.append(QLatin1Char('-'));
-    if (p.exponent >= 0) {
-        for (int k = len - 1; k >= 0; --k)
-            s.append(QLatin1Char(buf[k]));
-        if (p.coefficient != 0)
-            s.append(QString(p.exponent, QLatin1Char('0')));
-        return s;
-    }
-    const int scale = -p.exponent;
-    const int integerDigits = len - scale;
-    if (integerDigits <= 0) {
-        s.append(QLatin1String("0."));
-        s.append(QString(-integerDigits, QLatin1Char('0')));
-        for (int k = len - 1; k >= 0; --k)
-            s.append(QLatin1Char(buf[k]));
-        return s;
-    }
-    for (int k = len - 1; k >= 0; --k) {
-        if (k == scale - 1)
-            s.append(QLatin1Char('.'));
-        s.append(QLatin1Char(buf[k]));
-    }
+    appendTo(s);
     return s;
+}
+
+void Decimal::appendTo(QString &out) const
+{
+    const Text text(m_w);
+    const int at = out.size();
+    out.resize(at + text.size());
+    text.write(reinterpret_cast<char16_t *>(out.data() + at));
+}
+
+void Decimal::appendTo(QByteArray &out) const
+{
+    const Text text(m_w);
+    const int at = out.size();
+    out.resize(at + text.size());
+    text.write(out.data() + at);
 }
 
 int Decimal::scale() const

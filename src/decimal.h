@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     // Optional minus, integer digits without leading zeros, then a point and exactly scale()
     // digits when the scale is positive. Never an exponent; a zero never shows a minus sign.
     QString toString() const;
+    // Append the text form, without a temporary string.
+    void appendTo(QString &out) const;
+    void appendTo(QByteArray &out) const;
     int scale() const;
 
     bool isZero() const;

@@ -22,10 +22,20 @@ QString words(const Decimal &amount)
 
 } // namespace
 
+namespace {
+
+// The split by a precomputed 100 + tax rate.
+TaxSplit splitTaxBy(const Decimal &amount, const Decimal &hundredPlusRate)
+{
+    const Decimal notax = (amount.dividedBy(hundredPlusRate) * hundred()).roundedToFen();
+    return {notax, (amount - notax).roundedToFen()};
+}
+
+} // namespace
+
 TaxSplit splitTax(const Decimal &amount, const Decimal &taxRate)
 {
-    const Decimal notax = (amount.dividedBy(hundred() + taxRate) * hundred()).roundedToFen();
-    return {notax, (amount - notax).roundedToFen()};
+    return splitTaxBy(amount, hundred() + taxRate);
 }
 
 CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
@@ -33,18 +43,18 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
 {
     CountResult result;
     const bool taxed = !tax_rate.isEmpty();
-    Decimal t;
+    Decimal hundredPlusRate;
     if (taxed) {
-        const std::optional<Decimal> read = Decimal::fromText(tax_rate);
-        if (!read)
+        const std::optional<Decimal> t = Decimal::fromText(tax_rate);
+        if (!t)
             return result;
-        t = *read;
+        hundredPlusRate = hundred() + *t;
     }
 
     auto makeRecord = [&](const Decimal &rate, const Decimal &amount) -> Mondel {
         if (!taxed)
             return Model(rate, amount, words(amount));
-        const TaxSplit split = splitTax(amount, t);
+        const TaxSplit split = splitTaxBy(amount, hundredPlusRate);
         return Model_Tax(rate, amount, words(amount), tax_rate, split.amount_notax,
                          split.amount_tax);
     };
@@ -68,7 +78,7 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
         base.lowMoney += shengyuMoney;
         base.upMoney = words(base.lowMoney);
         if (auto *taxedLast = std::get_if<Model_Tax>(&last)) {
-            const TaxSplit split = splitTax(base.lowMoney, t);
+            const TaxSplit split = splitTaxBy(base.lowMoney, hundredPlusRate);
             taxedLast->amount_notax = split.amount_notax;
             taxedLast->amount_tax = base.lowMoney - split.amount_notax;
         }
@@ -81,15 +91,22 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
 QByteArray traceText(const Mondels &mondels)
 {
     QByteArray out;
+    out.reserve((mondels.size() + 1) * 24);
     Decimal rateSum;
     Decimal moneySum;
+    auto line = [&out](const Decimal &rate, const Decimal &money) {
+        rate.appendTo(out);
+        out += ' ';
+        money.appendTo(out);
+        out += '\n';
+    };
     for (const Mondel &m : mondels) {
         const Model &r = record(m);
-        out += r.rate.toString().toLatin1() + ' ' + r.lowMoney.toString().toLatin1() + '\n';
+        line(r.rate, r.lowMoney);
         rateSum += r.rate;
         moneySum += r.lowMoney;
     }
-    out += rateSum.toString().toLatin1() + ' ' + moneySum.toString().toLatin1() + '\n';
+    line(rateSum, moneySum);
     return out;
 }
 
@@ -197,27 +214,29 @@ QVector<Piece> cut(const QString &rule, bool taxed)
     return pieces;
 }
 
-QString value(const Mondel &m, Placeholder p)
+void appendValue(QString &out, const Mondel &m, Placeholder p)
 {
     const Model &r = record(m);
     switch (p) {
     case Placeholder::Rate:
-        return r.rate.toString();
+        return r.rate.appendTo(out);
     case Placeholder::LowMoney:
-        return r.lowMoney.toString();
+        return r.lowMoney.appendTo(out);
     case Placeholder::UpMoney:
-        return r.upMoney;
+        out.append(r.upMoney);
+        return;
     default:
         break;
     }
     const Model_Tax &t = std::get<Model_Tax>(m);
     switch (p) {
     case Placeholder::TaxRate:
-        return t.tax_rate;
+        out.append(t.tax_rate);
+        return;
     case Placeholder::AmountNotax:
-        return t.amount_notax.toString();
+        return t.amount_notax.appendTo(out);
     default:
-        return t.amount_tax.toString();
+        return t.amount_tax.appendTo(out);
     }
 }
 
@@ -245,7 +264,7 @@ QString getResult(const QString &rule, const QString &tax_rate, const Mondels &m
             if (isTaxPlaceholder(piece.placeholder) && !std::holds_alternative<Model_Tax>(m))
                 result.append(nameOf(piece.placeholder)); // an untaxed record keeps it as typed
             else
-                result.append(value(m, piece.placeholder));
+                appendValue(result, m, piece.placeholder);
         }
         result.append(QLatin1Char('\n'));
     }

@@ -18,13 +18,13 @@ QString u(const char *s)
     return QString::fromUtf8(s);
 }
 
-const char *kDefaultRuleLine = "付款比例：%1%,小写金额：%2,大写金额：%3,税率为：%4,不含税金额：%5,税额为：%6";
+const char *kDefaultRuleLine =
+    "付款比例：%1%,小写金额：%2,大写金额：%3,税率为：%4,不含税金额：%5,税额为：%6";
 
 QString defaultRuleLine(const char *rate, const char *low, const char *up, const char *tax,
                         const char *notax, const char *amountTax)
 {
-    return u(kDefaultRuleLine)
-        .arg(u(rate), u(low), u(up), u(tax), u(notax), u(amountTax));
+    return u(kDefaultRuleLine).arg(u(rate), u(low), u(up), u(tax), u(notax), u(amountTax));
 }
 
 } // namespace
@@ -120,43 +120,58 @@ private slots:
         const QString noTax = u("第$rate期：$lowMoney元（$upMoney）");
 
         QTest::newRow("tax placeholder without tax rate")
-            << keep << "1000" << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
+            << keep << "1000"
+            << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
         QTest::newRow("tax message comes before the amount's")
-            << keep << "" << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
-        QTest::newRow("no amount") << noTax << "" << "" << QStringList{"100"}
-                                   << u("请输入合同金额！");
+            << keep << ""
+            << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
+        QTest::newRow("no amount") << noTax << ""
+                                   << "" << QStringList{"100"} << u("请输入合同金额！");
         QTest::newRow("amount is tested before the rows")
-            << keep << "" << "13" << QStringList{"50", ""} << u("请输入合同金额！");
-        QTest::newRow("empty ratio field") << keep << "1000" << "13" << QStringList{"50", ""}
-                                           << u("付款比例不能为空！");
-        QTest::newRow("total above 100") << keep << "1000" << "13" << QStringList{"60", "50"}
-                                         << u("合同付款比例合计大于100%");
-        QTest::newRow("amount lone point") << keep << "." << "13" << QStringList{"100"}
-                                           << u("合同金额不是有效的数字！");
-        QTest::newRow("amount sign alone") << keep << "-" << "13" << QStringList{"100"}
-                                           << u("合同金额不是有效的数字！");
-        QTest::newRow("amount exponent mark") << keep << "1e" << "13" << QStringList{"100"}
-                                              << u("合同金额不是有效的数字！");
-        QTest::newRow("amount group separator") << keep << "1,000" << "13" << QStringList{"100"}
-                                                << u("合同金额不是有效的数字！");
-        QTest::newRow("amount 10^17") << keep << "100000000000000000" << "13"
-                                      << QStringList{"100"}
-                                      << u("合同金额过大，无法转换为大写金额！");
-        QTest::newRow("amount -10^20") << keep << "-1e20" << "13" << QStringList{"100"}
-                                       << u("合同金额过大，无法转换为大写金额！");
-        QTest::newRow("amount beyond exact reach") << keep << "1e99999" << "13"
-                                                   << QStringList{"100"}
-                                                   << u("合同金额超出可计算的范围！");
-        QTest::newRow("amount below the fen") << keep << "1.234e0" << "13" << QStringList{"100"}
-                                              << u("合同金额只能精确到分！");
-        QTest::newRow("tax rate lone point") << keep << "1000" << "." << QStringList{"50"}
-                                             << u("税率不是有效的数字！");
+            << keep << ""
+            << "13" << QStringList{"50", ""} << u("请输入合同金额！");
+        QTest::newRow("empty ratio field")
+            << keep << "1000"
+            << "13" << QStringList{"50", ""} << u("付款比例不能为空！");
+        QTest::newRow("total above 100")
+            << keep << "1000"
+            << "13" << QStringList{"60", "50"} << u("合同付款比例合计大于100%");
+        QTest::newRow("amount lone point")
+            << keep << "."
+            << "13" << QStringList{"100"} << u("合同金额不是有效的数字！");
+        QTest::newRow("amount sign alone")
+            << keep << "-"
+            << "13" << QStringList{"100"} << u("合同金额不是有效的数字！");
+        QTest::newRow("amount exponent mark")
+            << keep << "1e"
+            << "13" << QStringList{"100"} << u("合同金额不是有效的数字！");
+        QTest::newRow("amount group separator")
+            << keep << "1,000"
+            << "13" << QStringList{"100"} << u("合同金额不是有效的数字！");
+        QTest::newRow("amount 10^17")
+            << keep << "100000000000000000"
+            << "13" << QStringList{"100"} << u("合同金额过大，无法转换为大写金额！");
+        QTest::newRow("amount -10^20")
+            << keep << "-1e20"
+            << "13" << QStringList{"100"} << u("合同金额过大，无法转换为大写金额！");
+        QTest::newRow("amount beyond exact reach")
+            << keep << "1e99999"
+            << "13" << QStringList{"100"} << u("合同金额超出可计算的范围！");
+        QTest::newRow("amount below the fen")
+            << keep << "1.234e0"
+            << "13" << QStringList{"100"} << u("合同金额只能精确到分！");
+        QTest::newRow("tax rate lone point")
+            << keep << "1000"
+            << "." << QStringList{"50"} << u("税率不是有效的数字！");
         QTest::newRow("tax rate checked with the amount")
-            << keep << "1000" << "." << QStringList{""} << u("税率不是有效的数字！");
-        QTest::newRow("ratio lone point") << keep << "1000" << "13" << QStringList{"50", "."}
-                                          << u("第2次比例不是有效的数字！");
+            << keep << "1000"
+            << "." << QStringList{""} << u("税率不是有效的数字！");
+        QTest::newRow("ratio lone point")
+            << keep << "1000"
+            << "13" << QStringList{"50", "."} << u("第2次比例不是有效的数字！");
         QTest::newRow("unread tax rate still checked")
-            << noTax << "1000" << "." << QStringList{"100"} << u("税率不是有效的数字！");
+            << noTax << "1000"
+            << "." << QStringList{"100"} << u("税率不是有效的数字！");
     }
     void refusesAndChangesNothing()
     {
@@ -198,8 +213,8 @@ private slots:
         fill("1000", "13", {"30", "50"});
         pane()->setPlainText(u("旧的结果"));
         QList<SeenBox> seen;
-        const QByteArray trace = captureStandardOutput(
-            [&] { seen = press(QMessageBox::StandardButton(answer)); });
+        const QByteArray trace =
+            captureStandardOutput([&] { seen = press(QMessageBox::StandardButton(answer)); });
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].icon, QMessageBox::Question);
         QCOMPARE(app->paymentCount(), 2);
@@ -228,7 +243,8 @@ private slots:
         captureStandardOutput([&] { seen = press(QMessageBox::Yes); });
         QCOMPARE(seen.size(), 1);
         QCOMPARE(rowTexts(), (QStringList{"0.0", "100.0"}));
-        QVERIFY(pane()->toPlainText().startsWith(u("付款比例：0.0%,小写金额：0.00,大写金额：零元整")));
+        QVERIFY(
+            pane()->toPlainText().startsWith(u("付款比例：0.0%,小写金额：0.00,大写金额：零元整")));
     }
 
     void normalisesAWholeFenAmount()

@@ -6,8 +6,8 @@ namespace {
 
 Decimal d(const char *text)
 {
-    const std::optional<Decimal> v = Decimal::fromText(QString::fromLatin1(text),
-                                                       Decimal::Notation::Scientific);
+    const std::optional<Decimal> v =
+        Decimal::fromText(QString::fromLatin1(text), Decimal::Notation::Scientific);
     if (!v)
         qFatal("test value %s does not read", text);
     return *v;
@@ -27,17 +27,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("scale");
-        QTest::newRow("whole") << "30" << "30" << 0;
-        QTest::newRow("one place") << "30.5" << "30.5" << 1;
-        QTest::newRow("trailing zero kept") << "30.50" << "30.50" << 2;
-        QTest::newRow("leading point") << ".5" << "0.5" << 1;
-        QTest::newRow("trailing point") << "5." << "5" << 0;
-        QTest::newRow("leading zero") << "05" << "5" << 0;
-        QTest::newRow("hundred") << "100" << "100" << 0;
-        QTest::newRow("zero with places") << "0.00" << "0.00" << 2;
-        QTest::newRow("zero point zero") << "0.0" << "0.0" << 1;
-        QTest::newRow("small") << ".05" << "0.05" << 2;
-        QTest::newRow("many zeros") << "000.010" << "0.010" << 3;
+        QTest::newRow("whole") << "30"
+                               << "30" << 0;
+        QTest::newRow("one place") << "30.5"
+                                   << "30.5" << 1;
+        QTest::newRow("trailing zero kept") << "30.50"
+                                            << "30.50" << 2;
+        QTest::newRow("leading point") << ".5"
+                                       << "0.5" << 1;
+        QTest::newRow("trailing point") << "5."
+                                        << "5" << 0;
+        QTest::newRow("leading zero") << "05"
+                                      << "5" << 0;
+        QTest::newRow("hundred") << "100"
+                                 << "100" << 0;
+        QTest::newRow("zero with places") << "0.00"
+                                          << "0.00" << 2;
+        QTest::newRow("zero point zero") << "0.0"
+                                         << "0.0" << 1;
+        QTest::newRow("small") << ".05"
+                               << "0.05" << 2;
+        QTest::newRow("many zeros") << "000.010"
+                                    << "0.010" << 3;
     }
     void readsAndShows()
     {
@@ -57,21 +68,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("scale");
-        QTest::newRow("negative") << "-12.5" << "-12.5" << 1;
-        QTest::newRow("plus sign") << "+7" << "7" << 0;
-        QTest::newRow("exponent") << "1e3" << "1000" << -3;
-        QTest::newRow("upper E") << "1E3" << "1000" << -3;
-        QTest::newRow("negative exponent") << "1.00e-2" << "0.0100" << 4;
-        QTest::newRow("plus exponent") << "2.5e+1" << "25" << 0;
-        QTest::newRow("exponent after point") << "5.e1" << "50" << -1;
-        QTest::newRow("point exponent") << ".5e1" << "5" << 0;
-        QTest::newRow("negative zero shows no sign") << "-0" << "0" << 0;
-        QTest::newRow("negative zero with places") << "-0.00" << "0.00" << 2;
+        QTest::newRow("negative") << "-12.5"
+                                  << "-12.5" << 1;
+        QTest::newRow("plus sign") << "+7"
+                                   << "7" << 0;
+        QTest::newRow("exponent") << "1e3"
+                                  << "1000" << -3;
+        QTest::newRow("upper E") << "1E3"
+                                 << "1000" << -3;
+        QTest::newRow("negative exponent") << "1.00e-2"
+                                           << "0.0100" << 4;
+        QTest::newRow("plus exponent") << "2.5e+1"
+                                       << "25" << 0;
+        QTest::newRow("exponent after point") << "5.e1"
+                                              << "50" << -1;
+        QTest::newRow("point exponent") << ".5e1"
+                                        << "5" << 0;
+        QTest::newRow("negative zero shows no sign") << "-0"
+                                                     << "0" << 0;
+        QTest::newRow("negative zero with places") << "-0.00"
+                                                   << "0.00" << 2;
         QTest::newRow("34 digits") << "1234567890123456789012345678901234"
                                    << "1234567890123456789012345678901234" << 0;
-        QTest::newRow("leading zeros do not count")
-            << "0000001234567890123456789012345678901234"
-            << "1234567890123456789012345678901234" << 0;
+        QTest::newRow("leading zeros do not count") << "0000001234567890123456789012345678901234"
+                                                    << "1234567890123456789012345678901234" << 0;
     }
     void readsScientific()
     {
@@ -134,19 +154,19 @@ private slots:
         QTest::newRow("sum takes larger scale") << (d("30") + d("30.5")).toString() << "60.5";
         QTest::newRow("difference takes larger scale")
             << (d("100") - d("30") - d("30") - d("30.5")).toString() << "9.5";
-        QTest::newRow("difference to zero keeps scale") << (d("300.00") - d("300")).toString()
-                                                        << "0.00";
+        QTest::newRow("difference to zero keeps scale")
+            << (d("300.00") - d("300")).toString() << "0.00";
         QTest::newRow("product adds scales") << (d("1.5") * d("2.25")).toString() << "3.375";
         QTest::newRow("exact division by 100")
             << (d("1000") * d("30")).dividedBy(d("100")).toString() << "300";
         QTest::newRow("division by 100 gains places")
             << (d("10") * d("33.33")).dividedBy(d("100")).toString() << "3.333";
-        QTest::newRow("28 significant digits") << d("1").dividedBy(d("3")).toString()
-                                               << "0.3333333333333333333333333333";
-        QTest::newRow("28 digits rounds up") << d("2").dividedBy(d("3")).toString()
-                                             << "0.6666666666666666666666666667";
-        QTest::newRow("tax quotient") << d("300.00").dividedBy(d("113")).toString()
-                                      << "2.654867256637168141592920354";
+        QTest::newRow("28 significant digits")
+            << d("1").dividedBy(d("3")).toString() << "0.3333333333333333333333333333";
+        QTest::newRow("28 digits rounds up")
+            << d("2").dividedBy(d("3")).toString() << "0.6666666666666666666666666667";
+        QTest::newRow("tax quotient")
+            << d("300.00").dividedBy(d("113")).toString() << "2.654867256637168141592920354";
         QTest::newRow("large quotient keeps 28 digits")
             << d("99999999999999999.99").dividedBy(d("113")).toString()
             << "884955752212389.3804424778761";
@@ -178,14 +198,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rounded");
-        QTest::newRow("tie goes up") << "0.015" << "0.02";
-        QTest::newRow("tie goes away from zero") << "-0.015" << "-0.02";
-        QTest::newRow("below tie") << "0.0149999" << "0.01";
-        QTest::newRow("even tie still up") << "0.025" << "0.03";
-        QTest::newRow("whole gains places") << "300" << "300.00";
-        QTest::newRow("negative exponent scale") << "1e3" << "1000.00";
-        QTest::newRow("one place") << "39.5" << "39.50";
-        QTest::newRow("negative zero") << "-0.001" << "0.00";
+        QTest::newRow("tie goes up") << "0.015"
+                                     << "0.02";
+        QTest::newRow("tie goes away from zero") << "-0.015"
+                                                 << "-0.02";
+        QTest::newRow("below tie") << "0.0149999"
+                                   << "0.01";
+        QTest::newRow("even tie still up") << "0.025"
+                                           << "0.03";
+        QTest::newRow("whole gains places") << "300"
+                                            << "300.00";
+        QTest::newRow("negative exponent scale") << "1e3"
+                                                 << "1000.00";
+        QTest::newRow("one place") << "39.5"
+                                   << "39.50";
+        QTest::newRow("negative zero") << "-0.001"
+                                       << "0.00";
     }
     void roundsHalfUpToFen()
     {

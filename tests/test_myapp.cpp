@@ -34,7 +34,10 @@ class TestMyApp : public QObject
 
     std::unique_ptr<MyApp> app;
 
-    QGridLayout *grid() const { return qobject_cast<QGridLayout *>(app->centralWidget()->layout()); }
+    QGridLayout *grid() const
+    {
+        return qobject_cast<QGridLayout *>(app->centralWidget()->layout());
+    }
     template <typename T> T *child(const char *name) const
     {
         T *w = app->findChild<T *>(QString::fromLatin1(name));
@@ -103,9 +106,10 @@ private slots:
         QCOMPARE(child<QLabel>("label_rate")->text(), QString::fromUtf8(" 税  率 ："));
         QCOMPARE(child<QLabel>("label_4")->text(), QString::fromUtf8("第1次比例: "));
         auto *rule = child<QTextEdit>("lineEdit_rule");
-        QCOMPARE(rule->toPlainText(),
-                 QString::fromUtf8("付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,"
-                                   "税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax"));
+        QCOMPARE(
+            rule->toPlainText(),
+            QString::fromUtf8("付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,"
+                              "税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax"));
         QCOMPARE(rule->height(), 70);
         QCOMPARE(rule->minimumHeight(), 70);
         QCOMPARE(rule->maximumHeight(), 70);
@@ -187,9 +191,9 @@ private slots:
         QTest::mouseClick(add, Qt::LeftButton);
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(app->paymentCount(), 3);
-        QCOMPARE(rowLabels(), (QStringList{QString::fromUtf8("第1次比例: "),
-                                           QString::fromUtf8("第2次比例:"),
-                                           QString::fromUtf8("第3次比例:")}));
+        QCOMPARE(rowLabels(),
+                 (QStringList{QString::fromUtf8("第1次比例: "), QString::fromUtf8("第2次比例:"),
+                              QString::fromUtf8("第3次比例:")}));
         checkRowsConsistent();
         QCOMPARE(grid()->rowStretch(6), 1);
         QCOMPARE(grid()->rowStretch(7), 1);
@@ -250,27 +254,46 @@ private slots:
         QTest::addColumn<QString>("shown");
         for (const char *f : {"lineEdit_rate", "lineEdit_1", "added"}) {
             const QByteArray p = QByteArray(f) + ": ";
-            QTest::newRow(p + "two digits") << f << "30" << "30";
-            QTest::newRow(p + "third digit refused") << f << "123" << "12";
-            QTest::newRow(p + "hundred") << f << "100" << "100";
-            QTest::newRow(p + "nothing after hundred") << f << "1000" << "100";
-            QTest::newRow(p + "hundred with decimals refused") << f << "100.5" << "100";
-            QTest::newRow(p + "two decimals") << f << "33.33" << "33.33";
-            QTest::newRow(p + "third decimal refused") << f << "33.333" << "33.33";
-            QTest::newRow(p + "leading point") << f << ".5" << ".5";
-            QTest::newRow(p + "lone point stays") << f << "." << ".";
-            QTest::newRow(p + "trailing point stays") << f << "6." << "6.";
-            QTest::newRow(p + "sign refused") << f << "-5" << "5";
-            QTest::newRow(p + "letters refused") << f << "a1b" << "1";
-            QTest::newRow(p + "second point refused") << f << "1.2.3" << "1.23";
+            QTest::newRow(p + "two digits") << f << "30"
+                                            << "30";
+            QTest::newRow(p + "third digit refused") << f << "123"
+                                                     << "12";
+            QTest::newRow(p + "hundred") << f << "100"
+                                         << "100";
+            QTest::newRow(p + "nothing after hundred") << f << "1000"
+                                                       << "100";
+            QTest::newRow(p + "hundred with decimals refused") << f << "100.5"
+                                                               << "100";
+            QTest::newRow(p + "two decimals") << f << "33.33"
+                                              << "33.33";
+            QTest::newRow(p + "third decimal refused") << f << "33.333"
+                                                       << "33.33";
+            QTest::newRow(p + "leading point") << f << ".5"
+                                               << ".5";
+            QTest::newRow(p + "lone point stays") << f << "."
+                                                  << ".";
+            QTest::newRow(p + "trailing point stays") << f << "6."
+                                                      << "6.";
+            QTest::newRow(p + "sign refused") << f << "-5"
+                                              << "5";
+            QTest::newRow(p + "letters refused") << f << "a1b"
+                                                 << "1";
+            QTest::newRow(p + "second point refused") << f << "1.2.3"
+                                                      << "1.23";
         }
         const char *money = "lineEdit_contractMoney";
-        QTest::newRow("amount: two decimals") << money << "1000.12" << "1000.12";
-        QTest::newRow("amount: third decimal refused") << money << "1000.123" << "1000.12";
-        QTest::newRow("amount: minus sign") << money << "-12.5" << "-12.5";
-        QTest::newRow("amount: exponent") << money << "1e3" << "1e3";
-        QTest::newRow("amount: letters refused") << money << "12abc" << "12";
-        QTest::newRow("amount: lone point stays") << money << "." << ".";
+        QTest::newRow("amount: two decimals") << money << "1000.12"
+                                              << "1000.12";
+        QTest::newRow("amount: third decimal refused") << money << "1000.123"
+                                                       << "1000.12";
+        QTest::newRow("amount: minus sign") << money << "-12.5"
+                                            << "-12.5";
+        QTest::newRow("amount: exponent") << money << "1e3"
+                                          << "1e3";
+        QTest::newRow("amount: letters refused") << money << "12abc"
+                                                 << "12";
+        QTest::newRow("amount: lone point stays") << money << "."
+                                                  << ".";
     }
     void validatorsRefuseKeystrokes()
     {

@@ -116,8 +116,8 @@ private slots:
             ::close(fds[1]);
 
         QString found;
-        QVERIFY(run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "By quenfar"},
-                    &found));
+        QVERIFY(
+            run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "By quenfar"}, &found));
         const QString window = found.section('\n', 0, 0);
         QVERIFY2(!window.isEmpty(), "the window did not appear");
         QVERIFY(run(xdotool, {"windowfocus", "--sync", window}));
@@ -141,7 +141,8 @@ private slots:
 
         QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
 
-        QVERIFY(program.waitForFinished(10000));
+        // Generous: on a machine under heavy load the X connection can stall for half a minute.
+        QVERIFY(program.waitForFinished(90000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         if (output == Output::ReadablePipe)

@@ -30,8 +30,8 @@ QString describe(const Mondel &m)
     const Model &r = record(m);
     QString s = r.rate.toString() + " " + r.lowMoney.toString() + " " + r.upMoney;
     if (const auto *t = std::get_if<Model_Tax>(&m))
-        s += " | " + t->tax_rate + " " + t->amount_notax.toString() + " " +
-             t->amount_tax.toString();
+        s +=
+            " | " + t->tax_rate + " " + t->amount_notax.toString() + " " + t->amount_tax.toString();
     return s;
 }
 
@@ -45,9 +45,8 @@ Run run(const QString &contract, const QString &rateList, const QString &tax, bo
 {
     Run r;
     const QVector<Decimal> list = rates(rateList);
-    r.trace = captureStandardOutput([&] {
-        r.result = count(d(contract), list, tax, list.size() + (remainder ? 1 : 0));
-    });
+    r.trace = captureStandardOutput(
+        [&] { r.result = count(d(contract), list, tax, list.size() + (remainder ? 1 : 0)); });
     return r;
 }
 
@@ -67,71 +66,99 @@ private slots:
         const auto u = [](const char *s) { return QString::fromUtf8(s); };
 
         QTest::newRow("exact thirds of 1000")
-            << "1000" << "30,30,40" << "" << false
+            << "1000"
+            << "30,30,40"
+            << "" << false
             << QStringList{u("30 300.00 叁佰元整"), u("30 300.00 叁佰元整"),
                            u("40 400.00 肆佰元整")};
         QTest::newRow("residue of a fen to the last")
-            << "10" << "33.33,33.33,33.34" << "" << false
+            << "10"
+            << "33.33,33.33,33.34"
+            << "" << false
             << QStringList{u("33.33 3.33 叁元叁角叁分"), u("33.33 3.33 叁元叁角叁分"),
                            u("33.34 3.34 叁元叁角肆分")};
         QTest::newRow("negative residue")
-            << "0.03" << "50,50" << "" << false
-            << QStringList{u("50 0.02 零元零贰分"), u("50 0.01 零元零壹分")};
+            << "0.03"
+            << "50,50"
+            << "" << false << QStringList{u("50 0.02 零元零贰分"), u("50 0.01 零元零壹分")};
         QTest::newRow("remainder installment")
-            << "1000" << "30,50" << "" << true
+            << "1000"
+            << "30,50"
+            << "" << true
             << QStringList{u("30 300.00 叁佰元整"), u("50 500.00 伍佰元整"),
                            u("20 200.00 贰佰元整")};
         QTest::newRow("remainder keeps typed percentages")
-            << "1000" << "30,30.5" << "" << true
+            << "1000"
+            << "30,30.5"
+            << "" << true
             << QStringList{u("30 300.00 叁佰元整"), u("30.5 305.00 叁佰零伍元整"),
                            u("39.5 395.00 叁佰玖拾伍元整")};
         QTest::newRow("remainder of one fen")
-            << "100.00" << "33.33,33.33,33.33" << "" << true
+            << "100.00"
+            << "33.33,33.33,33.33"
+            << "" << true
             << QStringList{u("33.33 33.33 叁拾叁元叁角叁分"), u("33.33 33.33 叁拾叁元叁角叁分"),
                            u("33.33 33.33 叁拾叁元叁角叁分"), u("0.01 0.01 零元零壹分")};
         QTest::newRow("negative remainder")
-            << "0.05" << "30,30,30" << "" << true
+            << "0.05"
+            << "30,30,30"
+            << "" << true
             << QStringList{u("30 0.02 零元零贰分"), u("30 0.02 零元零贰分"),
                            u("30 0.02 零元零贰分"), u("10 -0.01 负零元零壹分")};
         QTest::newRow("leading and trailing points")
-            << "200" << ".5,99.5" << "" << false
-            << QStringList{u("0.5 1.00 壹元整"), u("99.5 199.00 壹佰玖拾玖元整")};
+            << "200"
+            << ".5,99.5"
+            << "" << false << QStringList{u("0.5 1.00 壹元整"), u("99.5 199.00 壹佰玖拾玖元整")};
         QTest::newRow("trailing zeros kept, zero row")
-            << "200" << "30.50,0.0" << "" << true
+            << "200"
+            << "30.50,0.0"
+            << "" << true
             << QStringList{u("30.50 61.00 陆拾壹元整"), u("0.0 0.00 零元整"),
                            u("69.50 139.00 壹佰叁拾玖元整")};
         QTest::newRow("negative contract")
-            << "-1000" << "30,70" << "" << false
-            << QStringList{u("30 -300.00 负叁佰元整"), u("70 -700.00 负柒佰元整")};
-        QTest::newRow("negative zero contract")
-            << "-0" << "100" << "" << false << QStringList{u("100 0.00 零元整")};
-        QTest::newRow("exponent contract") << "1e3" << "100" << "" << false
-                                           << QStringList{u("100 1000.00 壹仟元整")};
+            << "-1000"
+            << "30,70"
+            << "" << false << QStringList{u("30 -300.00 负叁佰元整"), u("70 -700.00 负柒佰元整")};
+        QTest::newRow("negative zero contract") << "-0"
+                                                << "100"
+                                                << "" << false << QStringList{u("100 0.00 零元整")};
+        QTest::newRow("exponent contract") << "1e3"
+                                           << "100"
+                                           << "" << false << QStringList{u("100 1000.00 壹仟元整")};
 
         QTest::newRow("tax: whole split")
-            << "1130.00" << "100" << "13" << false
-            << QStringList{u("100 1130.00 壹仟壹佰叁拾元整 | 13 1000.00 130.00")};
+            << "1130.00"
+            << "100"
+            << "13" << false << QStringList{u("100 1130.00 壹仟壹佰叁拾元整 | 13 1000.00 130.00")};
         QTest::newRow("tax: six percent")
-            << "100.00" << "100" << "6" << false
-            << QStringList{u("100 100.00 壹佰元整 | 6 94.34 5.66")};
-        QTest::newRow("tax: remainder")
-            << "1000" << "30,50" << "13" << true
-            << QStringList{u("30 300.00 叁佰元整 | 13 265.49 34.51"),
-                           u("50 500.00 伍佰元整 | 13 442.48 57.52"),
-                           u("20 200.00 贰佰元整 | 13 176.99 23.01")};
+            << "100.00"
+            << "100"
+            << "6" << false << QStringList{u("100 100.00 壹佰元整 | 6 94.34 5.66")};
+        QTest::newRow("tax: remainder") << "1000"
+                                        << "30,50"
+                                        << "13" << true
+                                        << QStringList{u("30 300.00 叁佰元整 | 13 265.49 34.51"),
+                                                       u("50 500.00 伍佰元整 | 13 442.48 57.52"),
+                                                       u("20 200.00 贰佰元整 | 13 176.99 23.01")};
         QTest::newRow("tax: residue recomputes the last split")
-            << "10" << "33.33,33.33,33.34" << "6" << false
+            << "10"
+            << "33.33,33.33,33.34"
+            << "6" << false
             << QStringList{u("33.33 3.33 叁元叁角叁分 | 6 3.14 0.19"),
                            u("33.33 3.33 叁元叁角叁分 | 6 3.14 0.19"),
                            u("33.34 3.34 叁元叁角肆分 | 6 3.15 0.19")};
         QTest::newRow("tax: rate text kept as typed")
-            << "106" << "100" << "6." << false
-            << QStringList{u("100 106.00 壹佰零陆元整 | 6. 100.00 6.00")};
+            << "106"
+            << "100"
+            << "6." << false << QStringList{u("100 106.00 壹佰零陆元整 | 6. 100.00 6.00")};
         QTest::newRow("tax: decimal rate")
-            << "1000" << "100" << "9.00" << false
-            << QStringList{u("100 1000.00 壹仟元整 | 9.00 917.43 82.57")};
+            << "1000"
+            << "100"
+            << "9.00" << false << QStringList{u("100 1000.00 壹仟元整 | 9.00 917.43 82.57")};
         QTest::newRow("tax: negative remainder")
-            << "0.05" << "30,30,30" << "13" << true
+            << "0.05"
+            << "30,30,30"
+            << "13" << true
             << QStringList{u("30 0.02 零元零贰分 | 13 0.02 0.00"),
                            u("30 0.02 零元零贰分 | 13 0.02 0.00"),
                            u("30 0.02 零元零贰分 | 13 0.02 0.00"),
@@ -169,26 +196,25 @@ private slots:
         for (int c = 0; c < 3000; ++c) {
             const qint64 fen = qint64(rng.bounded(2000000000)) * rng.bounded(1, 50000) *
                                (rng.bounded(10) == 0 ? -1 : 1);
-            const Decimal contract = Decimal::fromInt(int(fen % 1000000000)) +
-                                     Decimal::fromInt(int(fen / 1000000000)) *
-                                         Decimal::fromInt(1000000000);
+            const Decimal contract =
+                Decimal::fromInt(int(fen % 1000000000)) +
+                Decimal::fromInt(int(fen / 1000000000)) * Decimal::fromInt(1000000000);
             const Decimal money = contract.dividedBy(Decimal::fromInt(100));
             const int rows = rng.bounded(1, 13);
             QVector<Decimal> list;
             int leftHundredths = 10000;
             for (int k = 0; k < rows && leftHundredths > 0; ++k) {
                 const bool last = k == rows - 1;
-                const int r = last && rng.bounded(2) ? leftHundredths
-                                                     : rng.bounded(leftHundredths + 1);
+                const int r =
+                    last && rng.bounded(2) ? leftHundredths : rng.bounded(leftHundredths + 1);
                 list.append(Decimal::fromInt(r).dividedBy(Decimal::fromInt(100)));
                 leftHundredths -= r;
             }
             const bool remainder = leftHundredths > 0;
             const QString tax = rng.bounded(2) ? QString() : QString::number(rng.bounded(0, 101));
             CountResult result;
-            captureStandardOutput([&] {
-                result = count(money, list, tax, list.size() + (remainder ? 1 : 0));
-            });
+            captureStandardOutput(
+                [&] { result = count(money, list, tax, list.size() + (remainder ? 1 : 0)); });
             Decimal sum;
             for (const Mondel &m : result.mondels) {
                 const Model &r = record(m);
@@ -209,7 +235,8 @@ private slots:
     void writesTheTrace()
     {
         const Run r = run("1000", "30,30,30.5", "", true);
-        QCOMPARE(r.trace, QByteArray("30 300.00\n30 300.00\n30.5 305.00\n9.5 95.00\n100.0 1000.00\n"));
+        QCOMPARE(r.trace,
+                 QByteArray("30 300.00\n30 300.00\n30.5 305.00\n9.5 95.00\n100.0 1000.00\n"));
         const Run taxed = run("10", "33.33,33.33,33.34", "6", false);
         QCOMPARE(taxed.trace, QByteArray("33.33 3.33\n33.33 3.33\n33.34 3.34\n100.00 10.00\n"));
         QCOMPARE(traceText({}), QByteArray("0 0\n"));
@@ -257,17 +284,26 @@ private slots:
             << u("付款比例：100%,小写金额：1130.00,大写金额：壹仟壹佰叁拾元整,税率为：$tax_rate,"
                  "不含税金额：$amount_notax,税额为：$amount_tax\n");
         QTest::newRow("no placeholders") << u("按合同约定付款") << "" << u("按合同约定付款\n");
-        QTest::newRow("empty rule") << "" << "13" << "\n";
-        QTest::newRow("several lines") << "A $rate\nB $lowMoney" << ""
+        QTest::newRow("empty rule") << ""
+                                    << "13"
+                                    << "\n";
+        QTest::newRow("several lines") << "A $rate\nB $lowMoney"
+                                       << ""
                                        << "A 100\nB 1130.00\n";
-        QTest::newRow("every occurrence") << "$rate/$rate/$rate" << "" << "100/100/100\n";
-        QTest::newRow("longer word keeps its tail") << "$rates $lowMoneys" << ""
+        QTest::newRow("every occurrence") << "$rate/$rate/$rate"
+                                          << ""
+                                          << "100/100/100\n";
+        QTest::newRow("longer word keeps its tail") << "$rates $lowMoneys"
+                                                    << ""
                                                     << "100s 1130.00s\n";
-        QTest::newRow("other dollar words stay") << "$cost $ $$rate $Rate" << ""
+        QTest::newRow("other dollar words stay") << "$cost $ $$rate $Rate"
+                                                 << ""
                                                  << "$cost $ $100 $Rate\n";
-        QTest::newRow("no new placeholder forms") << "$low$rateMoney" << ""
+        QTest::newRow("no new placeholder forms") << "$low$rateMoney"
+                                                  << ""
                                                   << "$low100Money\n";
-        QTest::newRow("tax names are distinct") << "$tax_rate|$amount_notax|$amount_tax" << "13"
+        QTest::newRow("tax names are distinct") << "$tax_rate|$amount_notax|$amount_tax"
+                                                << "13"
                                                 << "13|1000.00|130.00\n";
     }
     void rendersTheRule()
@@ -300,8 +336,8 @@ private slots:
         QTest::newRow("zeros below fen") << "5.2300e0" << int(AmountStatus::Ok) << "5.23";
         QTest::newRow("largest") << "99999999999999999.99" << int(AmountStatus::Ok)
                                  << "99999999999999999.99";
-        QTest::newRow("largest negative") << "-99999999999999999.99" << int(AmountStatus::Ok)
-                                          << "-99999999999999999.99";
+        QTest::newRow("largest negative")
+            << "-99999999999999999.99" << int(AmountStatus::Ok) << "-99999999999999999.99";
         QTest::newRow("10^17") << "100000000000000000" << int(AmountStatus::TooLarge) << "";
         QTest::newRow("-10^17") << "-1e17" << int(AmountStatus::TooLarge) << "";
         QTest::newRow("10^30") << "1e30" << int(AmountStatus::TooLarge) << "";
@@ -314,8 +350,8 @@ private slots:
         QTest::newRow("exponent alone") << "e5" << int(AmountStatus::NotANumber) << "";
         QTest::newRow("group separator") << "1,000" << int(AmountStatus::NotANumber) << "";
         QTest::newRow("decimal comma") << "12,5" << int(AmountStatus::NotANumber) << "";
-        QTest::newRow("40 digits") << "1234567890123456789012345678901234567890"
-                                   << int(AmountStatus::OutOfRange) << "";
+        QTest::newRow("40 digits")
+            << "1234567890123456789012345678901234567890" << int(AmountStatus::OutOfRange) << "";
         QTest::newRow("huge exponent") << "1e999999" << int(AmountStatus::OutOfRange) << "";
     }
     void readsTheContractAmount()

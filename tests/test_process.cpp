@@ -71,6 +71,24 @@ class TestProcess : public QObject
     }
 
 private slots:
+    void saysSoWithoutADisplay()
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PAYCLAUSE_BINARY), QStringList());
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QByteArray said = program.readAllStandardError();
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY(said.endsWith('\n'));
+        QVERIFY(said.contains("DISPLAY"));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+    }
+
     void initTestCase()
     {
         const QString server = QStandardPaths::findExecutable("Xvfb");

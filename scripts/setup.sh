@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei
 )
 case "${1:-}" in
-  --test) packages+=(xvfb xdotool libxcb1-dev clang) ;;
+  --test) packages+=(xvfb xdotool libxcb1-dev clang desktop-file-utils) ;;
   --bench) packages+=(libbenchmark-dev) ;;
 esac
 

@@ -36,5 +36,5 @@ bool displayAvailable(int argc, char **argv)
 
 const char *noDisplayMessage()
 {
-    return "payclause: no graphical display (DISPLAY is not set), so the window cannot open.\n";
+    return "payclause: 没有可用的图形显示（未设置 DISPLAY），无法打开窗口。\n";
 }

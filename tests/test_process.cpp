@@ -1,6 +1,7 @@
 // Runs the built payclause in a real X server (Xvfb), types into its window with xdotool as a
 // user would, presses 计算, and closes the window as a window manager would.
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -133,9 +134,14 @@ private slots:
         if (fds[1] >= 0)
             ::close(fds[1]);
 
+        // Wait for the window (a sanitizer build starts slowly), searching afresh each time:
+        // xdotool's own --sync misses a window that appears late.
         QString found;
-        QVERIFY(
-            run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "By quenfar"}, &found));
+        QElapsedTimer waited;
+        waited.start();
+        while (!run(xdotool, {"search", "--onlyvisible", "--name", "By quenfar"}, &found) &&
+               waited.elapsed() < 60000)
+            QTest::qWait(200);
         const QString window = found.section('\n', 0, 0);
         QVERIFY2(!window.isEmpty(), "the window did not appear");
         QVERIFY(run(xdotool, {"windowfocus", "--sync", window}));
@@ -159,8 +165,7 @@ private slots:
 
         QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
 
-        // Generous: on a machine under heavy load the X connection can stall for half a minute.
-        QVERIFY(program.waitForFinished(90000));
+        QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         if (output == Output::ReadablePipe)

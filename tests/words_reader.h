@@ -37,8 +37,14 @@ inline QString readUpperCaseWords(const QString &words)
         return p;
     };
     bool sawYuan = false;
-    for (; i < n && !sawYuan; ++i) {
+    for (; i < n; ++i) {
         const QChar c = words[i];
+        if (c == QChar(u'元')) {
+            section += std::uint64_t(digit > 0 ? digit : 0);
+            sawYuan = true;
+            ++i;
+            break;
+        }
         const int d = kDigits.indexOf(c);
         if (d >= 0) {
             if (digit > 0)
@@ -49,21 +55,33 @@ inline QString readUpperCaseWords(const QString &words)
         int small = 0;
         int big = 0;
         switch (c.unicode()) {
-        case u'拾': small = 1; break;
-        case u'佰': small = 2; break;
-        case u'仟': small = 3; break;
-        case u'万': big = 4; break;
-        case u'亿': big = 8; break;
-        case u'兆': big = 16; break;
-        case u'元': sawYuan = true; break;
-        default: return QString();
+        case u'拾':
+            small = 1;
+            break;
+        case u'佰':
+            small = 2;
+            break;
+        case u'仟':
+            small = 3;
+            break;
+        case u'万':
+            big = 4;
+            break;
+        case u'亿':
+            big = 8;
+            break;
+        case u'兆':
+            big = 16;
+            break;
+        default:
+            return QString();
         }
         if (small) {
             if (digit <= 0)
                 return QString();
             section += std::uint64_t(digit) * pow10(small);
             digit = -1;
-        } else if (big) {
+        } else {
             std::uint64_t v = section + std::uint64_t(digit > 0 ? digit : 0);
             section = 0;
             digit = -1;
@@ -74,9 +92,6 @@ inline QString readUpperCaseWords(const QString &words)
             if (v == 0)
                 return QString(); // a closing unit over nothing
             groups.push_back({v * pow10(big), big});
-        } else { // 元
-            section += std::uint64_t(digit > 0 ? digit : 0);
-            digit = -1;
         }
     }
     if (!sawYuan)

@@ -37,7 +37,11 @@ int main(int argc, char **argv)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&event));
-    const int failed = xcb_flush(c) <= 0;
+    // A round trip, so that the server has handled the message before this client goes away.
+    xcb_get_input_focus_reply_t *sync =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const int failed = sync == nullptr;
+    std::free(sync);
     xcb_disconnect(c);
     return failed;
 }

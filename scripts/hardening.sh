@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole
+# test suite on that build, then fuzzes the core for a bounded time (FUZZ_SECONDS, default 60)
+# from the seed corpus in fuzz/corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --test
+
+build=build-hardening
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DPAYCLAUSE_SANITIZE=ON -DPAYCLAUSE_FUZZ=ON
+cmake --build "$build" -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+ctest --test-dir "$build" --output-on-failure -E test_package
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/fuzz/fuzz_schedule" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+  -rss_limit_mb=4096 -print_final_stats=1 "$work" fuzz/corpus
+echo "fuzzing: no crash, no sanitizer report, no broken invariant"

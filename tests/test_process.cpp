@@ -96,7 +96,10 @@ private slots:
         xdotool = QStandardPaths::findExecutable("xdotool");
         if (server.isEmpty() || xdotool.isEmpty())
             QSKIP("needs Xvfb and xdotool (scripts/setup.sh --test installs them)");
-        xvfb.start(server, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        // -noreset: otherwise the server resets each time its last client leaves, and a program
+        // that connects meanwhile finds no display.
+        xvfb.start(server, {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                            "1024x768x24"});
         QVERIFY(xvfb.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
         display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
@@ -140,10 +143,11 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         while (!run(xdotool, {"search", "--onlyvisible", "--name", "By quenfar"}, &found) &&
-               waited.elapsed() < 60000)
+               waited.elapsed() < 60000 && program.state() == QProcess::Running)
             QTest::qWait(200);
         const QString window = found.section('\n', 0, 0);
-        QVERIFY2(!window.isEmpty(), "the window did not appear");
+        QVERIFY2(!window.isEmpty(),
+                 "the window did not appear: " + program.readAllStandardError().left(2000));
         QVERIFY(run(xdotool, {"windowfocus", "--sync", window}));
         QTest::qWait(300);
 

@@ -13,7 +13,7 @@ packages=(
 )
 case "${1:-}" in
   --test) packages+=(xvfb xdotool libxcb1-dev clang desktop-file-utils) ;;
-  --bench) packages+=(libbenchmark-dev) ;;
+  --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
 esac
 
 missing=()

@@ -45,24 +45,17 @@ class TestMyApp : public QObject
             qFatal("no widget %s", name);
         return w;
     }
-    QString cellOf(QLayoutItem *item) const
+    // "row,column rowSpanxcolumnSpan" of a grid item, found by its index in the grid.
+    QString cellAt(int index) const
     {
-        Cell c;
-        const int index = grid()->indexOf(item);
         if (index < 0)
             return QStringLiteral("not in grid");
+        Cell c;
         grid()->getItemPosition(index, &c.row, &c.column, &c.rowSpan, &c.columnSpan);
         return cellText(c);
     }
-    QString cellOf(QWidget *w) const
-    {
-        Cell c;
-        const int index = grid()->indexOf(w);
-        if (index < 0)
-            return QStringLiteral("not in grid");
-        grid()->getItemPosition(index, &c.row, &c.column, &c.rowSpan, &c.columnSpan);
-        return cellText(c);
-    }
+    QString cellOf(QLayoutItem *item) const { return cellAt(grid()->indexOf(item)); }
+    QString cellOf(QWidget *w) const { return cellAt(grid()->indexOf(w)); }
     QString resultPaneCell() const { return cellOf(child<QTextBrowser>("textBrowser")); }
     QStringList rowLabels() const
     {

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     window.addFKCS();
     window.ratioFields().at(1)->setText("50");
 
-    // Answer 是 (Yes) to the remainder question as soon as it is shown.
+    // Answer Yes to the remainder question as soon as it is shown.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))

@@ -197,7 +197,8 @@ void MyApp::showResult()
         return;
     }
     Decimal contractMoney;
-    const AmountStatus amount = readContractAmount(contract, &contractMoney);
+    const AmountStatus amount =
+        readContractAmount(contract, &contractMoney, moneyValidator->locale());
     if (amount != AmountStatus::Ok) {
         refuse(amountRefusal(amount));
         return;

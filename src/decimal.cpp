@@ -5,6 +5,7 @@ extern "C" {
 #include <bid_functions.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -115,6 +116,36 @@ void encode(const Parts &p, std::uint64_t (&w)[2])
     w[0] = std::uint64_t(p.coefficient);
 }
 
+// Brings significant digits and an exponent into decimal128's reach without changing the
+// value: trailing zeros of the digits give way to the exponent where there are too many digits
+// or the exponent is too small, zeros join the digits where the exponent is too large, and a
+// zero takes the nearest exponent there is. False when no decimal128 holds the value exactly.
+bool fitExactly(QByteArray &digits, long long &exponent)
+{
+    if (digits.isEmpty()) {
+        exponent = std::clamp<long long>(exponent, kMinExponent, kMaxExponent);
+        return true;
+    }
+    int zeros = 0;
+    while (zeros < digits.size() && digits.at(digits.size() - 1 - zeros) == '0')
+        ++zeros;
+    const long long excessDigits = std::max<long long>(digits.size() - kDigits, 0);
+    const long long belowRange = std::max<long long>(kMinExponent - exponent, 0);
+    const long long drop = std::max(excessDigits, belowRange);
+    if (drop > zeros)
+        return false;
+    digits.chop(int(drop));
+    exponent += drop;
+    if (exponent > kMaxExponent) {
+        const long long pad = exponent - kMaxExponent;
+        if (digits.size() + pad > kDigits)
+            return false;
+        digits.append(int(pad), '0');
+        exponent = kMaxExponent;
+    }
+    return true;
+}
+
 } // namespace
 
 Decimal::Decimal()
@@ -164,6 +195,9 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
     if (mantissaDigits == 0)
         return ReadStatus::Incomplete;
 
+    // The exponent saturates far beyond anything a text of this length can bring back into
+    // range, so the sum below stays exact wherever it matters.
+    constexpr long long kSaturated = 100000000000LL;
     long long exponent = 0;
     if (i < n && notation == Notation::Scientific && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -175,7 +209,7 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
         int exponentDigits = 0;
         for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
             ++exponentDigits;
-            if (exponent < 1000000)
+            if (exponent < kSaturated)
                 exponent = exponent * 10 + (text[i].unicode() - '0');
         }
         if (exponentDigits == 0)
@@ -187,7 +221,7 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
         return ReadStatus::Incomplete;
 
     exponent -= fractionDigits;
-    if (digits.size() > kDigits || exponent < kMinExponent || exponent > kMaxExponent)
+    if (!fitExactly(digits, exponent))
         return ReadStatus::OutOfRange;
     for (char c : digits)
         p.coefficient = p.coefficient * 10 + u128(c - '0');

@@ -23,7 +23,8 @@ public:
     enum class ReadStatus {
         Ok,
         Incomplete, // not a complete number: empty, ".", "-", "1e", "e5", "1,000", ...
-        OutOfRange, // a complete number, but more than 34 significant digits or a huge exponent
+        OutOfRange, // a complete number whose value no decimal128 holds exactly: more than 34
+                    // significant digits before its trailing zeros, or too large or too small
     };
 
     Decimal(); // 0 with scale 0

@@ -271,10 +271,51 @@ QString getResult(const QString &rule, const QString &tax_rate, const Mondels &m
     return result;
 }
 
-AmountStatus readContractAmount(const QString &text, Decimal *amount)
+namespace {
+
+// The amount field's text in the characters the decimal reader knows, as the field's validator
+// reads the locale's characters: the locale's digits, decimal point, signs and exponent mark.
+// A digit-group separator (or the space that stands for a blank one) is never guessed at:
+// 1.000 means a thousand in one locale and one in another, so such text is refused.
+std::optional<QString> toPlainCharacters(const QString &text, const QLocale &locale)
 {
+    const ushort zero = locale.zeroDigit().unicode();
+    const QChar point = locale.decimalPoint();
+    const QChar group = locale.groupSeparator();
+    const QChar exponent = locale.exponential();
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= zero && u < zero + 10)
+            plain.append(QChar(ushort('0' + (u - zero))));
+        else if (u >= '0' && u <= '9')
+            plain.append(c);
+        else if (c == group || (u == ' ' && (group.unicode() == 0xA0 || group.unicode() == 0x202F)))
+            return std::nullopt;
+        else if (c == point)
+            plain.append(QLatin1Char('.'));
+        else if (c == locale.positiveSign() || u == '+')
+            plain.append(QLatin1Char('+'));
+        else if (c == locale.negativeSign() || u == '-' || u == 0x2212)
+            plain.append(QLatin1Char('-'));
+        else if (c == exponent || c == exponent.toUpper())
+            plain.append(QLatin1Char('e'));
+        else
+            return std::nullopt;
+    }
+    return plain;
+}
+
+} // namespace
+
+AmountStatus readContractAmount(const QString &text, Decimal *amount, const QLocale &locale)
+{
+    const std::optional<QString> plain = toPlainCharacters(text, locale);
+    if (!plain)
+        return AmountStatus::NotANumber;
     Decimal value;
-    switch (Decimal::read(text, Decimal::Notation::Scientific, &value)) {
+    switch (Decimal::read(*plain, Decimal::Notation::Scientific, &value)) {
     case Decimal::ReadStatus::Incomplete:
         return AmountStatus::NotANumber;
     case Decimal::ReadStatus::OutOfRange:

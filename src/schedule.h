@@ -5,6 +5,7 @@
 #include "model_tax.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QVector>
 
@@ -70,10 +71,14 @@ QString getResult(const QString &rule, const QString &tax_rate, const Mondels &m
 enum class AmountStatus {
     Ok,
     NotANumber, // not a complete number
-    OutOfRange, // a complete number beyond what can be held exactly (34 digits, huge exponents)
+    OutOfRange, // a complete number whose value no decimal128 holds exactly
     TooLarge,   // 10^17 yuan or more in absolute value: no upper-case words exist for it
     BelowFen,   // non-zero digits below the fen
 };
+// The text is read in the characters of the given locale (the one the field's validator
+// follows): its digits, decimal point, signs and exponent mark. A digit-group separator is not
+// a number's part here (NotANumber), since the same text means other amounts elsewhere.
 // On Ok, *amount is the value; one written with more than two decimals but whole in fen
 // (1.00e-2) is given exactly two (0.01).
-AmountStatus readContractAmount(const QString &text, Decimal *amount);
+AmountStatus readContractAmount(const QString &text, Decimal *amount,
+                                const QLocale &locale = QLocale::c());

@@ -276,6 +276,69 @@ private slots:
         QCOMPARE(pane()->toPlainText(), QString("50\n<b>x</b>\n50\n<b>x</b>\n"));
     }
 
+    // The amount field follows the desktop's locale. What it admits from the keyboard is read
+    // in that locale, or refused: never read as another amount.
+    void readsTheAmountAsTheFieldShowsIt_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result"); // the pane, or the refusal's text
+        const QString refused = u("合同金额不是有效的数字！");
+        QTest::newRow("C") << "C"
+                           << "1000.5"
+                           << "1000.50";
+        QTest::newRow("en_US") << "en_US"
+                               << "1000.5"
+                               << "1000.50";
+        QTest::newRow("en_US group") << "en_US"
+                                     << "1,000" << refused;
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "1000.5"
+                               << "1000.50";
+        QTest::newRow("zh_CN exponent") << "zh_CN"
+                                        << "1.5e3"
+                                        << "1500.00";
+        QTest::newRow("de_DE comma") << "de_DE"
+                                     << "1000,5"
+                                     << "1000.50";
+        QTest::newRow("de_DE thousand") << "de_DE"
+                                        << "1.000" << refused;
+        QTest::newRow("es_ES thousand") << "es_ES"
+                                        << "1.000" << refused;
+        QTest::newRow("id_ID comma") << "id_ID"
+                                     << "2,25"
+                                     << "2.25";
+        QTest::newRow("vi_VN thousand") << "vi_VN"
+                                        << "1.000,5" << refused;
+    }
+    void readsTheAmountAsTheFieldShowsIt()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        app = std::make_unique<MyApp>(); // the validator takes the locale it is made in
+        QLocale::setDefault(before);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+
+        rule()->setPlainText("$lowMoney");
+        QTest::keyClicks(amount(), typed);
+        QCOMPARE(amount()->text(), typed); // the field admits it
+        app->ratioFields().at(0)->setText("100");
+        QList<SeenBox> seen;
+        captureStandardOutput([&] { seen = press(QMessageBox::Ok); });
+        if (result.startsWith(u("合同"))) {
+            QCOMPARE(seen.size(), 1);
+            QCOMPARE(seen[0].text, result);
+            QVERIFY(pane()->toPlainText().isEmpty());
+        } else {
+            QCOMPARE(seen.size(), 0);
+            QCOMPARE(pane()->toPlainText(), result + "\n");
+        }
+    }
+
     // The trace has nowhere to go: the window must carry on all the same.
     void carriesOnWithStandardOutputClosed()
     {

@@ -92,6 +92,22 @@ private slots:
                                    << "1234567890123456789012345678901234" << 0;
         QTest::newRow("leading zeros do not count") << "0000001234567890123456789012345678901234"
                                                     << "1234567890123456789012345678901234" << 0;
+        // Written with more digits or a wider exponent than decimal128 has, but held exactly:
+        // trailing zeros give way, and a zero takes the nearest exponent there is.
+        QTest::newRow("37 digits, one significant") << "1000000000000000000000000000000000000e-36"
+                                                    << "1.000000000000000000000000000000000" << 33;
+        QTest::newRow("36 zero decimals") << "1.000000000000000000000000000000000000"
+                                          << "1.000000000000000000000000000000000" << 33;
+        QTest::newRow("37 zero decimals")
+            << "25." + QString(37, '0') << "25." + QString(32, '0') << 32;
+        QTest::newRow("zero, tiny exponent") << "0e-7000"
+                                             << "0." + QString(6176, '0') << 6176;
+        QTest::newRow("zero, huge exponent") << "-0e99999"
+                                             << "0" << -6111;
+        QTest::newRow("large exponent, room in the digits") << "1e6112"
+                                                            << "1" + QString(6112, '0') << -6111;
+        QTest::newRow("a million trailing zeros") << "1" + QString(1000000, '0') + "e-1000000"
+                                                  << "1." + QString(33, '0') << 33;
     }
     void readsScientific()
     {
@@ -133,6 +149,11 @@ private slots:
         QTest::newRow("exponent in plain") << "1e3" << plain << incomplete;
         QTest::newRow("full-width digit") << QString::fromUtf8("５") << plain << incomplete;
         QTest::newRow("35 digits") << "12345678901234567890123456789012345" << sci << outOfRange;
+        QTest::newRow("one trailing zero is not enough")
+            << "123456789012345678901234567890123450" << sci << outOfRange;
+        QTest::newRow("35 digits before the zeros")
+            << "1.2345678901234567890123456789012345000" << sci << outOfRange;
+        QTest::newRow("beyond the largest") << "1e6145" << sci << outOfRange;
         QTest::newRow("huge exponent") << "1e99999999999999999999" << sci << outOfRange;
         QTest::newRow("tiny exponent") << "1e-7000" << sci << outOfRange;
     }

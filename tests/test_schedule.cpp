@@ -353,6 +353,17 @@ private slots:
         QTest::newRow("40 digits")
             << "1234567890123456789012345678901234567890" << int(AmountStatus::OutOfRange) << "";
         QTest::newRow("huge exponent") << "1e999999" << int(AmountStatus::OutOfRange) << "";
+        // Exact values written with more digits or a wider exponent than decimal128 has.
+        QTest::newRow("37 digits times 10^-36")
+            << "1000000000000000000000000000000000000e-36" << int(AmountStatus::Ok) << "1.00";
+        QTest::newRow("36 zero decimals")
+            << "1.000000000000000000000000000000000000" << int(AmountStatus::Ok) << "1.00";
+        QTest::newRow("37 zero decimals")
+            << "25." + QString(37, '0') << int(AmountStatus::Ok) << "25.00";
+        QTest::newRow("zero, tiny exponent") << "0e-7000" << int(AmountStatus::Ok) << "0.00";
+        QTest::newRow("exact but far too large") << "1e6112" << int(AmountStatus::TooLarge) << "";
+        QTest::newRow("a fen among 40 digits")
+            << "1.000000000000000000000000000000000000001" << int(AmountStatus::OutOfRange) << "";
     }
     void readsTheContractAmount()
     {
@@ -361,6 +372,62 @@ private slots:
         QFETCH(QString, value);
         Decimal amount = Decimal::fromInt(-7);
         QCOMPARE(int(readContractAmount(text, &amount)), status);
+        QCOMPARE(amount.toString(), status == int(AmountStatus::Ok) ? value : QString("-7"));
+    }
+
+    // The field's validator follows the desktop's locale; the reader reads what it admits in
+    // that locale's characters, and never reads a group separator as a decimal point.
+    void readsTheAmountInTheFieldsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("value");
+        const int ok = int(AmountStatus::Ok);
+        const int nan = int(AmountStatus::NotANumber);
+        QTest::newRow("C point") << "C"
+                                 << "1000.5" << ok << "1000.5";
+        QTest::newRow("C group") << "C"
+                                 << "1,000" << nan << "";
+        QTest::newRow("en_US point") << "en_US"
+                                     << "1000.50" << ok << "1000.50";
+        QTest::newRow("en_US group") << "en_US"
+                                     << "1,000" << nan << "";
+        QTest::newRow("zh_CN point") << "zh_CN"
+                                     << "-12.5e1" << ok << "-125";
+        QTest::newRow("zh_CN group") << "zh_CN"
+                                     << "1,000.00" << nan << "";
+        QTest::newRow("de_DE thousand") << "de_DE"
+                                        << "1.000" << nan << "";
+        QTest::newRow("de_DE comma") << "de_DE"
+                                     << "1000,5" << ok << "1000.5";
+        QTest::newRow("de_DE both") << "de_DE"
+                                    << "1.000,50" << nan << "";
+        QTest::newRow("de_DE exponent") << "de_DE"
+                                        << "-1,5E2" << ok << "-150";
+        QTest::newRow("es_ES thousand") << "es_ES"
+                                        << "2.500" << nan << "";
+        QTest::newRow("id_ID comma") << "id_ID"
+                                     << "0,05" << ok << "0.05";
+        QTest::newRow("vi_VN thousand") << "vi_VN"
+                                        << "10.000" << nan << "";
+        QTest::newRow("fr_FR blank group") << "fr_FR"
+                                           << "1 000" << nan << "";
+        QTest::newRow("fr_FR comma") << "fr_FR"
+                                     << "12,30" << ok << "12.30";
+        QTest::newRow("fr_FR point is no decimal") << "fr_FR"
+                                                   << "12.30" << nan << "";
+        QTest::newRow("de_CH apostrophe") << "de_CH" << QString::fromUtf8("1’000") << nan << "";
+        QTest::newRow("ar_EG digits") << "ar_EG" << QString::fromUtf8("١٢٣٫٤٥") << ok << "123.45";
+    }
+    void readsTheAmountInTheFieldsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(int, status);
+        QFETCH(QString, value);
+        Decimal amount = Decimal::fromInt(-7);
+        QCOMPARE(int(readContractAmount(text, &amount, QLocale(locale))), status);
         QCOMPARE(amount.toString(), status == int(AmountStatus::Ok) ? value : QString("-7"));
     }
 };

@@ -1,5 +1,6 @@
 #include "MyApp.h"
 
+#include "InertDocument.h"
 #include "decimal.h"
 #include "schedule.h"
 
@@ -51,6 +52,7 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("合同金额大小写转换   By quenfar"));
 
     lineEdit_rule = new QTextEdit(this);
+    lineEdit_rule->setDocument(new InertDocument(lineEdit_rule));
     lineEdit_rule->setPlainText(defaultRule());
     lineEdit_rule->setFixedHeight(70);
     hbox1 = new QHBoxLayout;
@@ -91,6 +93,10 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     pushButton_jianshao = new QPushButton(QStringLiteral("减少付款次数"), this);
     pushButton_count = new QPushButton(QStringLiteral("计算"), this);
     textBrowser = new QTextBrowser(this);
+    // The pane shows markup from the rule: a link in it is not followed, and nothing that the
+    // markup names is loaded.
+    textBrowser->setDocument(new InertDocument(textBrowser));
+    textBrowser->setOpenLinks(false);
 
     // Object names mirror the members, so the widget tree can be inspected by name.
     label->setObjectName(QStringLiteral("label"));

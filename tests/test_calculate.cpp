@@ -3,13 +3,21 @@
 #include "quiet.h"
 #include "stdout_capture.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -337,6 +345,71 @@ private slots:
             QCOMPARE(seen.size(), 0);
             QCOMPARE(pane()->toPlainText(), result + "\n");
         }
+    }
+
+    // A pasted rule may name files. Showing the clause, drawing it and clicking its link must
+    // open none of them, and the clause stays in the pane.
+    void resultPaneOpensNothingTheRuleNames()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString clause = dir.filePath("clause.txt");
+        const QString seal = dir.filePath("seal.png");
+        const QString style = dir.filePath("style.css");
+        QFile text(clause);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("secret text from elsewhere");
+        text.close();
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(seal));
+        QFile css(style);
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("b { color: red; }");
+        css.close();
+
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                                  IN_OPEN | IN_ACCESS) >= 0);
+
+        const QString fileUrl = QUrl::fromLocalFile(clause).toString();
+        rule()->setPlainText(QString("<a href=\"%1\">link</a> <img src=\"%2\"> "
+                                     "<img src=\"%3\"> <link rel=\"stylesheet\" href=\"%4\">"
+                                     "<span style=\"background-image: url(%2)\">$rate</span>")
+                                 .arg(fileUrl, seal, QUrl::fromLocalFile(seal).toString(), style));
+        fill("1000", "13", {"100"});
+        captureStandardOutput([&] { press(QMessageBox::Yes); });
+        const QString shown = pane()->toPlainText();
+        QVERIFY(shown.startsWith("link "));
+        pane()->grab(); // lays the clause out and draws it, images included
+
+        // Click the link where the pane shows it.
+        QTextCursor onLink;
+        for (QTextBlock b = pane()->document()->begin(); b.isValid() && onLink.isNull();
+             b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isAnchor()) {
+                    onLink = QTextCursor(pane()->document());
+                    onLink.setPosition(it.fragment().position() + 1);
+                    break;
+                }
+            }
+        }
+        QVERIFY(!onLink.isNull());
+        const QPoint at = pane()->cursorRect(onLink).center() - QPoint(2, 0);
+        QSignalSpy clicked(pane(), &QTextBrowser::anchorClicked);
+        QTest::mouseClick(pane()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(clicked.count(), 1); // the click did reach the link
+        QCoreApplication::processEvents();
+        pane()->grab();
+
+        QCOMPARE(pane()->toPlainText(), shown);
+        QVERIFY(pane()->source().isEmpty());
+        char events[4096];
+        const ssize_t got = read(watch, events, sizeof events);
+        close(watch);
+        QCOMPARE(got, ssize_t(-1)); // no file in the folder was opened or read
     }
 
     // The trace has nowhere to go: the window must carry on all the same.

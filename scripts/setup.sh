@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei
 )
 case "${1:-}" in
-  --test) packages+=(xvfb xdotool libxcb1-dev clang libclang-rt-14-dev desktop-file-utils) ;;
+  --test) packages+=(xvfb xdotool libxcb1-dev clang libclang-rt-14-dev desktop-file-utils file) ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
 esac
 

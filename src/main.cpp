@@ -3,16 +3,12 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     keepStandardStreamsOpen();
-    if (!displayAvailable(argc, argv)) {
-        std::fputs(noDisplayMessage(), stderr);
-        return 1;
-    }
+    StartupMessages startup; // one line and exit status 1 if no window can be opened
     QApplication app(argc, argv);
+    startup.release();
     MyApp window;
     window.show();
     return app.exec();

@@ -1,15 +1,47 @@
 #pragma once
 
-// Start-up checks that main() runs before the toolkit is set up.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+// Start-up steps that main() takes around making the application object.
 
 // Gives standard input, output and error /dev/null where the process was started with them
 // closed, so that no file or socket the program opens later can take their place and receive
 // the trace.
 void keepStandardStreamsOpen();
 
-// False when the program would have no display to open its window on: no -platform argument,
-// no QT_QPA_PLATFORM, and neither DISPLAY nor WAYLAND_DISPLAY set.
-bool displayAvailable(int argc, char **argv);
+// Holds the toolkit's messages while the application object is made. The toolkit alone decides
+// which display and platform plugin it opens (from -display, -platform, QT_QPA_PLATFORM,
+// DISPLAY, WAYLAND_DISPLAY, ...). When it can open none, it ends the process with a fatal
+// message; this object turns that into one line on standard error, naming what could not be
+// opened, and exit status 1. Once the application object stands, release() passes the held
+// messages on as they would have gone.
+class StartupMessages
+{
+public:
+    StartupMessages();
+    ~StartupMessages();
+    StartupMessages(const StartupMessages &) = delete;
+    StartupMessages &operator=(const StartupMessages &) = delete;
 
-// One line for standard error, saying why no window can be opened.
-const char *noDisplayMessage();
+    void release();
+
+private:
+    struct Held
+    {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+    QtMessageHandler m_previous = nullptr;
+    QVector<Held> m_held;
+    bool m_released = false;
+};
+
+// The line for standard error when no window can be opened, from the toolkit's messages up to
+// its fatal one: which display could not be reached, or which platform plugin not loaded.
+QByteArray cannotOpenWindowMessage(const QStringList &toolkitMessages);

@@ -2,6 +2,7 @@
 // user would, presses 计算, and closes the window as a window manager would.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -71,22 +72,80 @@ class TestProcess : public QObject
         return ok;
     }
 
-private slots:
-    void saysSoWithoutADisplay()
+    // Waits for the program's window on the test's display; its id, or empty when none came.
+    QString waitForWindow(QProcess &program)
     {
-        QProcess program;
+        // A sanitizer build starts slowly; search afresh each time, since xdotool's own --sync
+        // misses a window that appears late.
+        QString found;
+        QElapsedTimer waited;
+        waited.start();
+        while (!run(xdotool, {"search", "--onlyvisible", "--name", "By quenfar"}, &found) &&
+               waited.elapsed() < 60000 && program.state() == QProcess::Running)
+            QTest::qWait(200);
+        return found.section('\n', 0, 0);
+    }
+
+    // The environment without any display or platform named.
+    static QProcessEnvironment noDisplayEnvironment()
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PAYCLAUSE_BINARY), QStringList());
+        return env;
+    }
+
+    // A display number with no server behind it.
+    static QString deadDisplay()
+    {
+        for (int n = 95; n < 200; ++n) {
+            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+                return QString(":%1").arg(n);
+        }
+        return QString();
+    }
+
+private slots:
+    // When the toolkit can open no window, the program says why in one line and exits 1,
+    // instead of the toolkit's many lines and an abort.
+    void saysInOneLineWhatCannotBeOpened_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env"); // NAME=value pairs set on top of no display
+        QTest::addColumn<QString>("named");   // what the line must name
+        const QString dead = deadDisplay();
+        QTest::newRow("nothing named") << QStringList() << QStringList() << "DISPLAY";
+        QTest::newRow("DISPLAY without a server")
+            << QStringList() << QStringList{"DISPLAY=" + dead} << dead;
+        QTest::newRow("-display without a server")
+            << QStringList{"-display", dead} << QStringList() << dead;
+        QTest::newRow("xcb without DISPLAY")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=xcb"} << "DISPLAY";
+        QTest::newRow("QT_QPA_PLATFORM plugin missing")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << "nosuchplatform";
+        QTest::newRow("-platform plugin missing")
+            << QStringList{"-platform", "nosuchplatform"} << QStringList{"DISPLAY=" + dead}
+            << "nosuchplatform";
+    }
+    void saysInOneLineWhatCannotBeOpened()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        QFETCH(QString, named);
+        QProcess program;
+        QProcessEnvironment e = noDisplayEnvironment();
+        for (const QString &pair : env)
+            e.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        program.setProcessEnvironment(e);
+        program.start(QStringLiteral(PAYCLAUSE_BINARY), args);
         QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, no core dump
         QCOMPARE(program.exitCode(), 1);
-        const QByteArray said = program.readAllStandardError();
+        const QString said = QString::fromUtf8(program.readAllStandardError());
         QCOMPARE(said.count('\n'), 1);
         QVERIFY(said.endsWith('\n'));
-        QVERIFY(said.contains("DISPLAY"));
+        QVERIFY2(said.startsWith("payclause: ") && said.contains(named), qPrintable(said));
         QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 
@@ -108,6 +167,32 @@ private slots:
     {
         xvfb.terminate();
         xvfb.waitForFinished(5000);
+    }
+
+    // The toolkit's own options reach the toolkit: with DISPLAY unset, the window opens on the
+    // display that the command line names.
+    void opensTheDisplayTheCommandLineNames_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("-display") << QStringList{"-display", display};
+        QTest::newRow("--display") << QStringList{"--display", display};
+        QTest::newRow("-platform xcb -display")
+            << QStringList{"-platform", "xcb", "-display", display};
+    }
+    void opensTheDisplayTheCommandLineNames()
+    {
+        QFETCH(QStringList, args);
+        QProcess program;
+        program.setProcessEnvironment(noDisplayEnvironment());
+        program.start(QStringLiteral(PAYCLAUSE_BINARY), args);
+        QVERIFY(program.waitForStarted());
+        const QString window = waitForWindow(program);
+        QVERIFY2(!window.isEmpty(),
+                 "the window did not appear: " + program.readAllStandardError().left(2000));
+        QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
     void computesAndExitsCleanly_data()
@@ -137,15 +222,7 @@ private slots:
         if (fds[1] >= 0)
             ::close(fds[1]);
 
-        // Wait for the window (a sanitizer build starts slowly), searching afresh each time:
-        // xdotool's own --sync misses a window that appears late.
-        QString found;
-        QElapsedTimer waited;
-        waited.start();
-        while (!run(xdotool, {"search", "--onlyvisible", "--name", "By quenfar"}, &found) &&
-               waited.elapsed() < 60000 && program.state() == QProcess::Running)
-            QTest::qWait(200);
-        const QString window = found.section('\n', 0, 0);
+        const QString window = waitForWindow(program);
         QVERIFY2(!window.isEmpty(),
                  "the window did not appear: " + program.readAllStandardError().left(2000));
         QVERIFY(run(xdotool, {"windowfocus", "--sync", window}));

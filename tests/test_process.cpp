@@ -56,7 +56,7 @@ class TestProcess : public QObject
             p.exitCode() != 0)
             return false;
         if (output)
-            *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+            *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         return true;
     }
     bool keys(const QStringList &k)
@@ -86,6 +86,21 @@ class TestProcess : public QObject
         return found.section('\n', 0, 0);
     }
 
+    // The titles of the visible windows (xdotool's own name search misses Chinese titles).
+    QStringList windowTitles()
+    {
+        QString ids;
+        QStringList titles;
+        if (!run(xdotool, {"search", "--onlyvisible", "--name", "."}, &ids))
+            return titles;
+        for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+            QString title;
+            if (run(xdotool, {"getwindowname", id}, &title))
+                titles << title;
+        }
+        return titles;
+    }
+
     // The environment without any display or platform named.
     static QProcessEnvironment noDisplayEnvironment()
     {
@@ -104,6 +119,36 @@ class TestProcess : public QObject
                 return QString(":%1").arg(n);
         }
         return QString();
+    }
+
+    // Types 100 into the first ratio field, 13 as the tax rate and the amount, and presses 计算.
+    bool enterAndPress(const QString &amount)
+    {
+        // Focus starts in the rule editor; going backwards wraps to the first ratio field,
+        // then the tax rate, three buttons and the amount.
+        const bool ok = keys({"shift+Tab"}) && type("100") && keys({"shift+Tab"}) && type("13") &&
+                        keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}) &&
+                        type(amount) && keys({"Tab", "space"}); // 计算
+        QTest::qWait(500);
+        return ok;
+    }
+
+    // Starts the program on the test's display; empty when its window did not appear.
+    QString startOnDisplay(QProcess &program, const QStringList &extraEnv = QStringList())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        for (const QString &pair : extraEnv)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PAYCLAUSE_BINARY), QStringList());
+        if (!program.waitForStarted())
+            return QString();
+        const QString window = waitForWindow(program);
+        if (!window.isEmpty() && run(xdotool, {"windowfocus", "--sync", window}))
+            QTest::qWait(300);
+        return window;
     }
 
 private slots:
@@ -195,6 +240,42 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // The amount field follows the locale the program runs in; the amount computes as the
+    // field shows it there, or is refused, never read as another amount.
+    void readsTheAmountInItsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QByteArray>("trace"); // empty: refused
+        QTest::newRow("C") << "C"
+                           << "1000.5" << QByteArray("100 1000.50\n100 1000.50\n");
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                               << "1000.5" << QByteArray("100 1000.50\n100 1000.50\n");
+        QTest::newRow("de_DE comma") << "de_DE.UTF-8"
+                                     << "1000,5" << QByteArray("100 1000.50\n100 1000.50\n");
+        QTest::newRow("de_DE thousand") << "de_DE.UTF-8"
+                                        << "1.000" << QByteArray();
+    }
+    void readsTheAmountInItsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, amount);
+        QFETCH(QByteArray, trace);
+        QProcess program;
+        const QString window = startOnDisplay(program, {"LC_ALL=" + locale});
+        QVERIFY2(!window.isEmpty(),
+                 "the window did not appear: " + program.readAllStandardError().left(2000));
+        QVERIFY(enterAndPress(amount));
+        const bool refused = windowTitles().contains(QString::fromUtf8("错误"));
+        QCOMPARE(refused, trace.isEmpty());
+        if (refused)
+            QVERIFY(keys({"Escape"}));
+        QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), trace);
+    }
+
     void computesAndExitsCleanly_data()
     {
         QTest::addColumn<Output>("output");
@@ -213,31 +294,13 @@ private slots:
             ::close(fds[0]);
             program.pipeWriteEnd = fds[1];
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PAYCLAUSE_BINARY), QStringList());
-        QVERIFY(program.waitForStarted());
+        const QString window = startOnDisplay(program);
         if (fds[1] >= 0)
             ::close(fds[1]);
-
-        const QString window = waitForWindow(program);
         QVERIFY2(!window.isEmpty(),
                  "the window did not appear: " + program.readAllStandardError().left(2000));
-        QVERIFY(run(xdotool, {"windowfocus", "--sync", window}));
-        QTest::qWait(300);
 
-        // Focus starts in the rule editor; going backwards wraps to the first ratio field,
-        // then the tax rate, three buttons and the amount.
-        QVERIFY(keys({"shift+Tab"}));
-        QVERIFY(type("100"));
-        QVERIFY(keys({"shift+Tab"}));
-        QVERIFY(type("13"));
-        QVERIFY(keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}));
-        QVERIFY(type("1000"));
-        QVERIFY(keys({"Tab", "space"})); // 计算
-        QTest::qWait(500);
+        QVERIFY(enterAndPress("1000"));
         QCOMPARE(program.state(), QProcess::Running);
 
         QVERIFY(keys({"space"})); // and once more: the trace is written again

@@ -98,6 +98,19 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     textBrowser->setDocument(new InertDocument(textBrowser));
     textBrowser->setOpenLinks(false);
 
+    // Screen readers name each field after its label; the rule editor and the result pane get
+    // a name and a short description of their own.
+    label->setBuddy(lineEdit_rule);
+    label_3->setBuddy(lineEdit_contractMoney);
+    label_rate->setBuddy(lineEdit_rate);
+    label_4->setBuddy(lineEdit_1);
+    lineEdit_rule->setAccessibleName(QStringLiteral("规则"));
+    lineEdit_rule->setAccessibleDescription(
+        QStringLiteral("条款模板，每期付款填写一次；占位符 $rate、$lowMoney、$upMoney、$tax_rate、"
+                       "$amount_notax、$amount_tax 换成该期的数值"));
+    textBrowser->setAccessibleName(QStringLiteral("计算结果"));
+    textBrowser->setAccessibleDescription(QStringLiteral("按每期付款填写好的条款，可复制到合同中"));
+
     // Object names mirror the members, so the widget tree can be inspected by name.
     label->setObjectName(QStringLiteral("label"));
     lineEdit_rule->setObjectName(QStringLiteral("lineEdit_rule"));
@@ -151,6 +164,7 @@ void MyApp::addFKCS()
     field->setObjectName(QStringLiteral("lineEdit_%1").arg(n + 1));
     field->setPlaceholderText(QStringLiteral("%"));
     field->setValidator(validator2);
+    rowLabel->setBuddy(field);
     auto *row = new QHBoxLayout;
     row->addWidget(rowLabel);
     row->addWidget(field);

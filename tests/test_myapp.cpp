@@ -2,6 +2,7 @@
 #include "boxes.h"
 #include "quiet.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,11 @@
 #include <memory>
 
 namespace {
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 struct Cell
 {
@@ -319,6 +325,44 @@ private slots:
         QCOMPARE(order, (QStringList{"lineEdit_rule", "textBrowser", "lineEdit_contractMoney",
                                      "pushButton_count", "pushButton", "pushButton_jianshao",
                                      "lineEdit_rate", "lineEdit_1", "lineEdit_2", "lineEdit_3"}));
+    }
+
+    // What a screen reader is told: each editable control of the shown window, in the order
+    // of the toolkit's accessibility tree, with the name and description it exports.
+    void namesEveryFieldForScreenReaders()
+    {
+        app->addFKCS();
+        app->addFKCS();
+        app->removeFKCS();
+        app->addFKCS(); // a row added after a removal is named by its own number
+        QCoreApplication::processEvents();
+
+        QStringList names;
+        QString ruleDescription, paneDescription;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(app.get());
+        QVERIFY(window);
+        QList<QAccessibleInterface *> pending{window};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            for (int i = 0; i < node->childCount(); ++i)
+                pending.append(node->child(i));
+            if (!qobject_cast<QLineEdit *>(node->object()) &&
+                !qobject_cast<QTextEdit *>(node->object()))
+                continue;
+            QVERIFY(!node->state().invisible);
+            names << node->text(QAccessible::Name);
+            if (node->object() == child<QTextEdit>("lineEdit_rule"))
+                ruleDescription = node->text(QAccessible::Description);
+            if (node->object() == child<QTextBrowser>("textBrowser"))
+                paneDescription = node->text(QAccessible::Description);
+        }
+        names.sort();
+        QStringList expected{u("规则"),        u("计算结果"),   u("合同金额："), u(" 税  率 ："),
+                             u("第1次比例: "), u("第2次比例:"), u("第3次比例:")};
+        expected.sort();
+        QCOMPARE(names, expected);
+        QVERIFY(ruleDescription.contains("$lowMoney"));
+        QVERIFY(paneDescription.contains(u("条款")));
     }
 
     void tabInTheRuleEditorInsertsATab()

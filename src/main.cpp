@@ -6,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     keepStandardStreamsOpen();
+    enableHighDpiScaling();
     StartupMessages startup; // one line and exit status 1 if no window can be opened
     QApplication app(argc, argv);
     startup.release();

@@ -12,6 +12,11 @@
 // the trace.
 void keepStandardStreamsOpen();
 
+// Lets the toolkit scale the window to the screen's density, so that sizes in the window are
+// logical pixels: on a 192-dpi screen everything is drawn twice as large and sharp, on a 96-dpi
+// screen nothing changes. Must come before the application object is made.
+void enableHighDpiScaling();
+
 // Holds the toolkit's messages while the application object is made. The toolkit alone decides
 // which display and platform plugin it opens (from -display, -platform, QT_QPA_PLATFORM,
 // DISPLAY, WAYLAND_DISPLAY, ...). When it can open none, it ends the process with a fatal

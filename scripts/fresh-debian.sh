@@ -48,8 +48,8 @@ fi
 # What the machine's apt needs to reach its archive (not packages): name resolution, and the
 # settings that let it read that archive.
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' |
-  sed 's/$//' > "$root/etc/apt/apt.conf.d/99host-archive" || true
+apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
+  > "$root/etc/apt/apt.conf.d/99host-archive" || true
 # No service starts inside the root.
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"

@@ -15,7 +15,7 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure -E test_package
+ctest --test-dir "$build" --output-on-failure
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what payclause needs, only what is missing: to build and show its window, and with
 # --test also what its tests need (an X server, a keyboard driver for it, the xcb headers),
-# with --bench what the benchmarks need.
+# with --bench what the benchmarks need, with --package what building the Debian packages needs.
 # Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
@@ -12,8 +12,15 @@ packages=(
   fonts-wqy-microhei
 )
 case "${1:-}" in
-  --test) packages+=(xvfb xdotool libxcb1-dev clang libclang-rt-14-dev desktop-file-utils file) ;;
+  --test) packages+=(xvfb xdotool libxcb1-dev clang libclang-rt-14-dev at-spi2-core dbus-daemon
+    python3-pyatspi) ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
+  --package)
+    # Building and checking the Debian packages, the arm64 one included: the packaging tools,
+    # the cross compiler, the emulator, and the checks' tools (the build dependencies
+    # themselves come from debian/control through apt-get build-dep).
+    packages+=(dpkg-dev debhelper lintian crossbuild-essential-arm64 qemu-user-static
+      desktop-file-utils appstream man-db file) ;;
 esac
 
 missing=()

@@ -7,6 +7,7 @@
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,13 @@
 #include <QRegExpValidator>
 #include <QTextBrowser>
 #include <QTextEdit>
+
+// The icons are compiled into this static library; its resources need registering by hand, as
+// nothing else refers to them.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 
@@ -25,6 +33,16 @@ QString defaultRule()
 {
     return QStringLiteral(
         "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
+}
+
+// The icon for the title bar, task bar and window switcher, drawn for each size.
+QIcon programIcon()
+{
+    initIconResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QString amountRefusal(AmountStatus status)
@@ -50,6 +68,7 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
 {
     label = new QLabel(QStringLiteral("规则："), this);
     setWindowTitle(QStringLiteral("合同金额大小写转换   By quenfar"));
+    setWindowIcon(programIcon());
 
     lineEdit_rule = new QTextEdit(this);
     lineEdit_rule->setDocument(new InertDocument(lineEdit_rule));

@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
     StartupMessages startup; // one line and exit status 1 if no window can be opened
     QApplication app(argc, argv);
     startup.release();
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.payclause.payclause"));
     MyApp window;
     window.show();
     return app.exec();

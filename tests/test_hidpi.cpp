@@ -1,20 +1,14 @@
 // The window on screens of two densities (Xvfb with -dpi): the toolkit scales it, so the rule
 // editor's fixed height of 70 is 70 logical pixels, 140 device pixels at 192 dpi.
 //
-// Each density gets its own X server and its own process, made as the program makes its
-// application object; that process reports the device-pixel ratio and the editor's height.
+// Each density gets its own X server and its own process (hidpi_probe), which shows the window
+// as the program does and reports the device-pixel ratio and the editor's height.
 
-#include "MyApp.h"
-#include "startup.h"
+#include "emulator.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QtTest>
-
-#include <cstdio>
-#include <cstring>
 
 class TestHiDpi : public QObject
 {
@@ -50,7 +44,7 @@ private slots:
                                  "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI"})
             env.remove(name);
         probe.setProcessEnvironment(env);
-        probe.start(QCoreApplication::applicationFilePath(), {"--probe"});
+        startUnderTest(probe, programUnderTest("PAYCLAUSE_TEST_PROBE", HIDPI_PROBE_BINARY), {});
         QVERIFY(probe.waitForFinished(60000));
         xvfb.terminate();
         xvfb.waitForFinished(5000);
@@ -59,28 +53,5 @@ private slots:
     }
 };
 
-// In the probe process: the window as the program shows it, measured.
-static int probe(int argc, char **argv)
-{
-    enableHighDpiScaling();
-    QApplication app(argc, argv);
-    MyApp window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 2;
-    const qreal ratio = window.devicePixelRatioF();
-    const auto *editor = window.findChild<QTextEdit *>(QStringLiteral("lineEdit_rule"));
-    std::printf("ratio %g editor %g device pixels\n", ratio, editor->height() * ratio);
-    return 0;
-}
-
-int main(int argc, char **argv)
-{
-    if (argc > 1 && std::strcmp(argv[1], "--probe") == 0)
-        return probe(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestHiDpi test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestHiDpi)
 #include "test_hidpi.moc"

@@ -365,6 +365,18 @@ private slots:
         QVERIFY(paneDescription.contains(u("条款")));
     }
 
+    // The title bar, task bar and window switcher get an icon drawn for their size.
+    void carriesItsIconInEverySize()
+    {
+        const QIcon icon = app->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QString::number(size)));
+            QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+        }
+    }
+
     void tabInTheRuleEditorInsertsATab()
     {
         auto *rule = child<QTextEdit>("lineEdit_rule");

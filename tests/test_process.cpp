@@ -1,6 +1,8 @@
 // Runs the built payclause in a real X server (Xvfb), types into its window with xdotool as a
 // user would, presses 计算, and closes the window as a window manager would.
 
+#include "emulator.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -58,6 +60,22 @@ class TestProcess : public QObject
         if (output)
             *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         return true;
+    }
+    static QString payclause()
+    {
+        return programUnderTest("PAYCLAUSE_TEST_PROGRAM", PAYCLAUSE_BINARY);
+    }
+
+    // Closes a window as a window manager would (WM_DELETE_WINDOW).
+    bool closeWindow(const QString &window)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(XCLOSE_BINARY), {window});
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
     }
     bool keys(const QStringList &k)
     {
@@ -142,7 +160,7 @@ class TestProcess : public QObject
         for (const QString &pair : extraEnv)
             env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PAYCLAUSE_BINARY), QStringList());
+        startUnderTest(program, payclause(), QStringList());
         if (!program.waitForStarted())
             return QString();
         const QString window = waitForWindow(program);
@@ -183,7 +201,7 @@ private slots:
         for (const QString &pair : env)
             e.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.setProcessEnvironment(e);
-        program.start(QStringLiteral(PAYCLAUSE_BINARY), args);
+        startUnderTest(program, payclause(), args);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, no core dump
         QCOMPARE(program.exitCode(), 1);
@@ -229,12 +247,12 @@ private slots:
         QFETCH(QStringList, args);
         QProcess program;
         program.setProcessEnvironment(noDisplayEnvironment());
-        program.start(QStringLiteral(PAYCLAUSE_BINARY), args);
+        startUnderTest(program, payclause(), args);
         QVERIFY(program.waitForStarted());
         const QString window = waitForWindow(program);
         QVERIFY2(!window.isEmpty(),
                  "the window did not appear: " + program.readAllStandardError().left(2000));
-        QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
+        QVERIFY(closeWindow(window));
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -270,7 +288,7 @@ private slots:
         QCOMPARE(refused, trace.isEmpty());
         if (refused)
             QVERIFY(keys({"Escape"}));
-        QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
+        QVERIFY(closeWindow(window));
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardOutput(), trace);
@@ -307,7 +325,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(program.state(), QProcess::Running);
 
-        QVERIFY(run(QStringLiteral(XCLOSE_BINARY), {window}));
+        QVERIFY(closeWindow(window));
 
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1,0 +1,44 @@
+"""What a screen reader reads from the running payclause over the AT-SPI bus: the role and name
+of every text field and label of its window, one per line, after pressing 增加付款次数 once
+through the button's own action. Run with /usr/bin/python3 (pyatspi)."""
+
+import sys
+import time
+
+import pyatspi
+
+
+def find_app(name, seconds=60):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == name and app.childCount > 0:
+                return app
+        time.sleep(0.5)
+    sys.exit("no application %r on the accessibility bus" % name)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def main():
+    app = find_app("payclause")
+    for node in walk(app):
+        if node.getRoleName() == "push button" and node.name == "增加付款次数":
+            node.queryAction().doAction(0)
+            break
+    else:
+        sys.exit("no button 增加付款次数")
+    time.sleep(2)
+    for node in walk(app):
+        if node.getRoleName() in ("text", "label"):
+            description = node.description
+            print("%s|%s|%s" % (node.getRoleName(), node.name, "described" if description else ""))
+
+
+main()

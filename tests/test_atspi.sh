@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Reads the running program's window as a screen reader does: over a real AT-SPI bus
+# (at-spi2-core), with pyatspi. Every field, the row added by 增加付款次数 included, and the
+# result pane must be named, the rule editor and the result pane described.
+# Usage: test_atspi.sh PAYCLAUSE [XVFB]   (PAYCLAUSE_TEST_PROGRAM and PAYCLAUSE_TEST_EMULATOR,
+# when set, name the program and the emulator to start it through, as for the other tests)
+set -euo pipefail
+program=${PAYCLAUSE_TEST_PROGRAM:-$1}
+here=$(dirname "$0")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
+export DISPLAY=:$(cat "$work/display")
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile > /dev/null \
+  2> "$work/dbus.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/bus" ] && break; sleep 0.1; done
+/usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$work/launcher.log" &
+pids+=($!)
+sleep 1
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+  ${PAYCLAUSE_TEST_EMULATOR:-} "$program" > /dev/null 2> "$work/program.log" &
+pids+=($!)
+
+/usr/bin/python3 "$here/atspi_names.py" > "$work/names" || {
+  cat "$work/program.log" "$work/launcher.log"
+  exit 1
+}
+expected='text|规则|described
+label|计算结果|described
+text|合同金额：|
+text| 税  率 ：|
+text|第1次比例: |
+text|第2次比例:|'
+missing=0
+while IFS= read -r line; do
+  grep -qF -- "$line" "$work/names" || { echo "FAIL: the screen reader does not get: $line"; missing=1; }
+done <<< "$expected"
+[ "$missing" -eq 0 ]
+echo "all fields named over the accessibility bus"

@@ -4,6 +4,8 @@
 # checkout into it, and runs there, with no display:
 #   bash scripts/run.sh    which must build and then say in one line that there is no display,
 #   bash scripts/test.sh   which must pass.
+# Then, in a second brand-new root with only build-essential and the build dependencies of
+# debian/control, dpkg-buildpackage must build the package with its tests.
 # Everything it mounts or makes is undone when it ends, also when it fails. The base system is
 # kept as a tarball (PAYCLAUSE_BASE, default in the temporary folder) for the next run on this
 # machine. Runs as root.
@@ -23,10 +25,12 @@ mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
 [ -n "$mirror" ] || { echo "fresh-debian: apt knows no $suite archive" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-fresh.XXXXXX")
-root=$work/root
+roots=()
 cleanup() {
-  for m in dev sys proc; do
-    mountpoint -q "$root/$m" 2> /dev/null && umount -R -l "$root/$m"
+  for root in "${roots[@]}"; do
+    for m in dev sys proc; do
+      mountpoint -q "$root/$m" 2> /dev/null && umount -R -l "$root/$m"
+    done
   done
   rm -rf --one-file-system "$work"
 }
@@ -34,41 +38,48 @@ trap cleanup EXIT
 
 stage() { printf '\nfresh-debian: %s (%s s so far)\n' "$1" "$SECONDS"; }
 
-mkdir "$root"
-if [ -s "$base" ]; then
-  stage "unpacking the kept base system $base"
-  tar -C "$root" -xf "$base"
-else
+if [ ! -s "$base" ]; then
   stage "debootstrap --variant=minbase $suite from $mirror"
-  debootstrap --variant=minbase "$suite" "$root" "$mirror" > "$work/debootstrap.log" 2>&1 ||
+  mkdir "$work/base"
+  debootstrap --variant=minbase "$suite" "$work/base" "$mirror" > "$work/debootstrap.log" 2>&1 ||
     { tail -n 30 "$work/debootstrap.log"; exit 1; }
-  tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
+  tar -C "$work/base" -cf "$base.part" . && mv "$base.part" "$base"
+  rm -rf --one-file-system "$work/base"
 fi
 
-# What the machine's apt needs to reach its archive (not packages): name resolution, and the
-# settings that let it read that archive.
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
-  > "$root/etc/apt/apt.conf.d/99host-archive" || true
-# No service starts inside the root.
-printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
-chmod +x "$root/usr/sbin/policy-rc.d"
-
-mkdir -p "$root/work"
-git clone -q "$PWD" "$root/work/payclause"
-mount -t proc proc "$root/proc"
-mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
-mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
+# A brand-new root from the base system, with this checkout cloned into /work/payclause.
+new_root() {
+  local root=$work/$1
+  mkdir "$root"
+  roots+=("$root")
+  tar -C "$root" -xf "$base"
+  # What the machine's apt needs to reach its archive (not packages): name resolution, and
+  # the settings that let it read that archive.
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
+    > "$root/etc/apt/apt.conf.d/99host-archive" || true
+  # No service starts inside the root.
+  printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
+  chmod +x "$root/usr/sbin/policy-rc.d"
+  mkdir -p "$root/work"
+  git clone -q "$PWD" "$root/work/payclause"
+  mount -t proc proc "$root/proc"
+  mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
+  mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
+}
 
 in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /work/payclause && $1"
+  chroot "$work/$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    DEBIAN_FRONTEND=noninteractive PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c "cd /work/payclause && $2"
 }
+
+stage "the README's commands: a brand-new root"
+new_root readme
 
 stage "bash scripts/run.sh (no display)"
 set +e
-in_root 'bash scripts/run.sh' > "$work/run.log" 2>&1
+in_root readme 'bash scripts/run.sh' > "$work/run.log" 2>&1
 status=$?
 set -e
 tail -n 5 "$work/run.log"
@@ -80,6 +91,17 @@ if [ "$status" -ne 1 ] || [[ "$said" != payclause:*DISPLAY* ]]; then
 fi
 
 stage "bash scripts/test.sh"
-in_root 'bash scripts/test.sh'
+in_root readme 'bash scripts/test.sh'
 
-stage "both commands passed on a brand-new $suite"
+# The package's build dependencies are complete: another brand-new root with nothing but
+# build-essential and what debian/control names builds the package, its tests included.
+stage "the Debian package: a brand-new root with build-essential and the build dependencies"
+new_root package
+in_root package 'apt-get update -q && apt-get install -y -q --no-install-recommends build-essential &&
+  apt-get build-dep -y -q --no-install-recommends ./' > "$work/build-deps.log" 2>&1 ||
+  { tail -n 40 "$work/build-deps.log"; exit 1; }
+in_root package 'DH_QUIET=1 dpkg-buildpackage -us -uc -b' > "$work/package.log" 2>&1 ||
+  { tail -n 60 "$work/package.log"; exit 1; }
+grep -E 'tests passed|dpkg-deb: building' "$work/package.log"
+
+stage "both commands and the package build passed on brand-new $suite roots"

@@ -2,7 +2,9 @@
 
 // How the pieces meet:
 //
-//   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop
+//   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
+//               startup.h scales for high-density screens and turns the toolkit's failure to
+//               open any window into one line and exit status 1
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane
 //     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS()
 //     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
@@ -12,7 +14,8 @@
 //                                            (ChangeMoney.h) and the trace on standard output
 //                                            (checkMondel)
 //                              getResult() → the rule filled in once per installment
-//            and puts that text into the result pane.
+//            and puts that text into the result pane, whose document (InertDocument.h), like
+//            the rule editor's, loads nothing that markup in the rule names.
 //   All money and percentages are Decimal values (decimal.h), read from the field texts.
 
 #include <QList>

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,7 +32,7 @@ void enableHighDpiScaling()
 namespace {
 
 // The one StartupMessages in charge: the toolkit's handler is a plain function.
-StartupMessages *g_active = nullptr;
+std::atomic<StartupMessages *> g_active{nullptr};
 
 } // namespace
 
@@ -52,6 +53,7 @@ void StartupMessages::release()
         return;
     m_released = true;
     qInstallMessageHandler(m_previous);
+    std::lock_guard<std::mutex> hold(m_lock);
     g_active = nullptr;
     for (const Held &held : qAsConst(m_held)) {
         const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
@@ -65,6 +67,7 @@ void StartupMessages::handle(QtMsgType type, const QMessageLogContext &context, 
     StartupMessages *self = g_active;
     if (!self)
         return;
+    std::lock_guard<std::mutex> hold(self->m_lock);
     if (type != QtFatalMsg) {
         self->m_held.append(
             {type, QByteArray(context.category ? context.category : "default"), text});

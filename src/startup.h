@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <mutex>
+
 // Start-up steps that main() takes around making the application object.
 
 // Gives standard input, output and error /dev/null where the process was started with them
@@ -43,6 +45,7 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     QtMessageHandler m_previous = nullptr;
+    std::mutex m_lock; // the toolkit may report from its own threads while it starts
     QVector<Held> m_held;
     bool m_released = false;
 };

@@ -1,6 +1,7 @@
 #include "MyApp.h"
 
 #include "InertDocument.h"
+#include "ScreenFitArea.h"
 #include "decimal.h"
 #include "schedule.h"
 
@@ -159,9 +160,14 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     gridlayout->setColumnStretch(2, 1);
     gridlayout->setColumnStretch(14, 1);
 
+    // The plain widget that holds the grid sits in an area that is as big as the grid until the
+    // grid outgrows the screen, and scrolls it from there.
     auto *central = new QWidget;
     central->setLayout(gridlayout);
-    setCentralWidget(central);
+    auto *area = new ScreenFitArea;
+    area->setObjectName(QStringLiteral("rowsArea"));
+    area->setWidget(central);
+    setCentralWidget(area);
 
     connect(pushButton, &QPushButton::clicked, this, &MyApp::addFKCS);
     connect(pushButton_jianshao, &QPushButton::clicked, this, &MyApp::removeFKCS);
@@ -282,5 +288,13 @@ void MyApp::showResult()
     const CountResult result = count(contractMoney, rates, tax_rate, pkcs);
     if (result.shengyuRate)
         lineedits.last()->setText(result.shengyuRate->toString());
+    // Replacing a long text makes the pane's scroll bar go and come back, and each time it does
+    // Qt lays the whole text out again over the pane's full height (with many rows far more
+    // than the screen shows). Held on while the text is replaced, the bar changes nothing: Qt
+    // lays out what is shown at once and the rest in the background, and the bar then follows
+    // the new text as before.
+    const Qt::ScrollBarPolicy barPolicy = textBrowser->verticalScrollBarPolicy();
+    textBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textBrowser->setText(getResult(rule, tax_rate, result.mondels));
+    textBrowser->setVerticalScrollBarPolicy(barPolicy);
 }

@@ -5,7 +5,9 @@
 //   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
 //               startup.h scales for high-density screens and turns the toolkit's failure to
 //               open any window into one line and exit status 1
-//   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane
+//   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
+//     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
+//     the window grow with the grid until the screen is full and scrolls the grid from there
 //     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS()
 //     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
 //            asks about a remainder installment (and appends its row via addFKCS),

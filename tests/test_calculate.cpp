@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -282,6 +283,29 @@ private slots:
         rule()->setPlainText("$rate\n<b>x</b>"); // no tag before the first line break
         captureStandardOutput([&] { press(QMessageBox::Yes); });
         QCOMPARE(pane()->toPlainText(), QString("50\n<b>x</b>\n50\n<b>x</b>\n"));
+    }
+
+    // The pane's own scroll bar follows the text it shows, from press to press: there when the
+    // text is taller than the pane, gone when a later text fits.
+    void paneScrollBarFollowsTheText()
+    {
+        QStringList rows;
+        for (int k = 0; k < 40; ++k)
+            rows << "2.5";
+        fill("1000", "", rows);
+        QScrollBar *bar = pane()->verticalScrollBar();
+        QVERIFY(!bar->isVisible());
+        const QString tall = "$rate\n\n\n\n\n\n";
+        for (const QString &text : {tall, QString("$rate"), tall}) {
+            rule()->setPlainText(text);
+            captureStandardOutput([&] { press(); });
+            QCOMPARE(pane()->toPlainText(),
+                     QString(text + "\n").replace("$rate", "2.5").repeated(40));
+            QCOMPARE(pane()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+            QTRY_COMPARE(bar->isVisible(), text == tall);
+            QTRY_COMPARE(bar->maximum(), qMax(0, int(pane()->document()->size().height()) -
+                                                     pane()->viewport()->height()));
+        }
     }
 
     // The amount field follows the desktop's locale. What it admits from the keyboard is read

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QValidator>
@@ -40,10 +43,8 @@ class TestMyApp : public QObject
 
     std::unique_ptr<MyApp> app;
 
-    QGridLayout *grid() const
-    {
-        return qobject_cast<QGridLayout *>(app->centralWidget()->layout());
-    }
+    QScrollArea *area() const { return qobject_cast<QScrollArea *>(app->centralWidget()); }
+    QGridLayout *grid() const { return qobject_cast<QGridLayout *>(area()->widget()->layout()); }
     template <typename T> T *child(const char *name) const
     {
         T *w = app->findChild<T *>(QString::fromLatin1(name));
@@ -310,21 +311,91 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
+    // The stops of the Tab key in the shown window, by object name ("?" for a widget without one).
+    QStringList tabStops() const
+    {
+        QStringList order;
+        QWidget *w = app.get();
+        while ((w = w->nextInFocusChain()) != app.get()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(app.get()))
+                order << (w->objectName().isEmpty() ? QStringLiteral("?") : w->objectName());
+        }
+        return order;
+    }
+    static QStringList tabStopsWithRows(int rows)
+    {
+        QStringList order{"lineEdit_rule",    "textBrowser", "lineEdit_contractMoney",
+                          "pushButton_count", "pushButton",  "pushButton_jianshao",
+                          "lineEdit_rate",    "lineEdit_1"};
+        for (int k = 2; k <= rows; ++k)
+            order << QStringLiteral("lineEdit_%1").arg(k);
+        return order;
+    }
+
     void focusFollowsTheGrid()
     {
         app->addFKCS();
         app->addFKCS();
         QTRY_VERIFY(app->ratioFields().last()->isVisible());
-        QStringList order;
-        QWidget *w = app.get();
-        while ((w = w->nextInFocusChain()) != app.get()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
-                w->isVisibleTo(app.get()))
-                order << w->objectName();
+        QCOMPARE(tabStops(), tabStopsWithRows(3));
+    }
+
+    // The grid sits in a plain widget, and that widget in a frameless area that takes no focus
+    // and is exactly as big as the grid while the grid fits on the screen.
+    void holdsTheGridInAPlainWidget()
+    {
+        QVERIFY(area());
+        QWidget *holder = area()->widget();
+        QCOMPARE(holder->metaObject(), &QWidget::staticMetaObject);
+        QCOMPARE(holder->layout(), static_cast<QLayout *>(grid()));
+        QCOMPARE(area()->frameShape(), QFrame::NoFrame);
+        QCOMPARE(area()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(area()->size(), app->size());
+        QCOMPARE(holder->size(), area()->size());
+        QVERIFY(!area()->verticalScrollBar()->isVisible());
+        QVERIFY(!area()->horizontalScrollBar()->isVisible());
+    }
+
+    // While the rows fit on the screen, each row makes the window a row taller, as a window
+    // without a size of its own does. Once they do not, the window stops at the screen's height
+    // and the rows scroll; Tab still reaches every field and brings it into view.
+    void scrollsOnceTheRowsOutgrowTheScreen()
+    {
+        const QSize room = app->screen()->availableGeometry().size();
+        QWidget *holder = area()->widget();
+        const int start = app->height();
+        for (int k = 0; k < 3; ++k) {
+            app->addFKCS();
+            QTRY_COMPARE(app->height(), qMax(start, holder->minimumSizeHint().height()));
+            QCOMPARE(holder->size(), area()->size());
+            QVERIFY(!area()->verticalScrollBar()->isVisible()); // not even for a moment
         }
-        QCOMPARE(order, (QStringList{"lineEdit_rule", "textBrowser", "lineEdit_contractMoney",
-                                     "pushButton_count", "pushButton", "pushButton_jianshao",
-                                     "lineEdit_rate", "lineEdit_1", "lineEdit_2", "lineEdit_3"}));
+        QVERIFY(app->height() > start);
+
+        while (holder->minimumSizeHint().height() < room.height() + 200)
+            app->addFKCS();
+        QScrollBar *bar = area()->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(app->height() <= room.height());
+        QVERIFY(app->width() <= room.width());
+        QVERIFY(!area()->horizontalScrollBar()->isVisible());
+        QCOMPARE(bar->maximum(), holder->height() - area()->viewport()->height());
+        checkRowsConsistent();
+        QCOMPARE(tabStops(), tabStopsWithRows(app->paymentCount()));
+
+        QLineEdit *last = app->ratioFields().last();
+        QVERIFY(!area()->viewport()->rect().contains(
+            QRect(last->mapTo(area()->viewport(), QPoint(0, 0)), last->size())));
+        app->ratioFields().at(app->paymentCount() - 2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), last);
+        QVERIFY(area()->viewport()->rect().contains(
+            QRect(last->mapTo(area()->viewport(), QPoint(0, 0)), last->size())));
+
+        while (app->paymentCount() > 1)
+            app->removeFKCS();
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(holder->size(), area()->size());
     }
 
     // What a screen reader is told: each editable control of the shown window, in the order

@@ -2,8 +2,33 @@
 # Installs what payclause needs, only what is missing: to build and show its window, and with
 # --test also what its tests need (an X server, a keyboard driver for it, the xcb headers),
 # with --bench what the benchmarks need, with --package what building the Debian packages needs.
-# Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise.
+# Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise. Names that differ
+# between releases (the clang runtime carries clang's version) are asked of the release's apt.
 set -euo pipefail
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+updated=
+apt_update() {
+  [ -n "$updated" ] || "${as_root[@]}" apt-get update -q
+  updated=yes
+}
+
+# The sanitizer and fuzzer runtimes of this release's clang: libclang-rt-N-dev, where the
+# release's clang depends on clang-N.
+clang_runtime() {
+  local version
+  version=$(apt-cache depends clang 2> /dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
+    head -n 1)
+  if [ -z "$version" ]; then
+    apt_update > /dev/null
+    version=$(apt-cache depends clang | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
+      head -n 1)
+  fi
+  [ -n "$version" ] || { echo "setup: this release's apt knows no clang" >&2; exit 1; }
+  echo "libclang-rt-$version-dev"
+}
 
 packages=(
   build-essential cmake
@@ -12,8 +37,8 @@ packages=(
   fonts-wqy-microhei
 )
 case "${1:-}" in
-  --test) packages+=(xvfb xdotool libxcb1-dev clang libclang-rt-14-dev at-spi2-core dbus-daemon
-    python3-pyatspi) ;;
+  --test) packages+=(xvfb xdotool x11-xserver-utils libxcb1-dev clang "$(clang_runtime)"
+    at-spi2-core dbus-daemon python3-pyatspi) ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
   --package)
     # Building and checking the Debian packages, the arm64 one included: the packaging tools,
@@ -31,10 +56,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-
 echo "payclause: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
+apt_update
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -13,8 +13,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegExp>
-#include <QRegExpValidator>
 #include <QTextBrowser>
 #include <QTextEdit>
 
@@ -89,8 +87,7 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     hbox2->addWidget(label_3);
     hbox2->addWidget(lineEdit_contractMoney);
 
-    validator2 =
-        new QRegExpValidator(QRegExp(QStringLiteral("100|([0-9]{0,2}[\\.][0-9]{1,2})")), this);
+    validator2 = newPatternValidator(QStringLiteral("100|([0-9]{0,2}[\\.][0-9]{1,2})"), this);
     label_rate = new QLabel(QStringLiteral(" 税  率 ："), this);
     lineEdit_rate = new QLineEdit(this);
     lineEdit_rate->setPlaceholderText(QStringLiteral("%"));

@@ -20,6 +20,8 @@
 //            the rule editor's, loads nothing that markup in the rule names.
 //   All money and percentages are Decimal values (decimal.h), read from the field texts.
 
+#include "PatternValidator.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -29,7 +31,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRegExpValidator;
 class QTextBrowser;
 class QTextEdit;
 
@@ -59,7 +60,7 @@ private:
     QList<QLineEdit *> lineedits;
     QList<QHBoxLayout *> hLayouts;
 
-    QRegExpValidator *validator2 = nullptr;
+    PatternValidator *validator2 = nullptr; // QRegExpValidator with Qt 5
     QDoubleValidator *moneyValidator = nullptr;
 
     QLabel *label = nullptr;

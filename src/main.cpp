@@ -1,11 +1,12 @@
 #include "MyApp.h"
+#include "platform.h"
 #include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    keepStandardStreamsOpen();
+    platform::keepStandardStreamsOpen();
     enableHighDpiScaling();
     StartupMessages startup; // one line and exit status 1 if no window can be opened
     QApplication app(argc, argv);

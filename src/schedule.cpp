@@ -1,12 +1,9 @@
 #include "schedule.h"
 
 #include "ChangeMoney.h"
+#include "platform.h"
 
-#include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <pthread.h>
-#include <unistd.h>
+#include <cstddef>
 
 namespace {
 
@@ -117,39 +114,7 @@ void checkMondel(const Mondels &mondels)
 
 bool writeToStandardOutput(const QByteArray &bytes)
 {
-    // Keep SIGPIPE blocked in this thread while writing, so a pipe without a reader fails with
-    // EPIPE instead of ending the process, and take back a SIGPIPE that the write raised.
-    sigset_t pipeSignal;
-    sigset_t previous;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    bool brokenPipe = false;
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            brokenPipe = errno == EPIPE;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
-
-    if (brokenPipe && !alreadyPending) {
-        const timespec noWait = {0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return left == 0;
+    return platform::writeStandardOutput(bytes.constData(), std::size_t(bytes.size()));
 }
 
 namespace {

@@ -9,11 +9,6 @@
 
 // Start-up steps that main() takes around making the application object.
 
-// Gives standard input, output and error /dev/null where the process was started with them
-// closed, so that no file or socket the program opens later can take their place and receive
-// the trace.
-void keepStandardStreamsOpen();
-
 // Lets the toolkit scale the window to the screen's density, so that sizes in the window are
 // logical pixels: on a 192-dpi screen everything is drawn twice as large and sharp, on a 96-dpi
 // screen nothing changes. Must come before the application object is made.

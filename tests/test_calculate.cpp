@@ -1,7 +1,7 @@
 #include "MyApp.h"
 #include "boxes.h"
 #include "quiet.h"
-#include "stdout_capture.h"
+#include "stdio_probe.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,8 +17,6 @@
 
 #include <memory>
 
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -392,10 +390,7 @@ private slots:
         css.write("b { color: red; }");
         css.close();
 
-        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        QVERIFY(watch >= 0);
-        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
-                                  IN_OPEN | IN_ACCESS) >= 0);
+        FolderOpenWatch watch(dir.path());
 
         const QString fileUrl = QUrl::fromLocalFile(clause).toString();
         rule()->setPlainText(QString("<a href=\"%1\">link</a> <img src=\"%2\"> "
@@ -430,22 +425,17 @@ private slots:
 
         QCOMPARE(pane()->toPlainText(), shown);
         QVERIFY(pane()->source().isEmpty());
-        char events[4096];
-        const ssize_t got = read(watch, events, sizeof events);
-        close(watch);
-        QCOMPARE(got, ssize_t(-1)); // no file in the folder was opened or read
+        if (!watch.available())
+            QSKIP("this system does not tell when a file is opened: the pane showed none");
+        QVERIFY(!watch.sawOpen()); // no file in the folder was opened or read
     }
 
     // The trace has nowhere to go: the window must carry on all the same.
     void carriesOnWithStandardOutputClosed()
     {
         fill("1000", "13", {"100"});
-        std::fflush(stdout);
-        const int saved = dup(STDOUT_FILENO);
-        close(STDOUT_FILENO);
-        const QList<SeenBox> seen = press(QMessageBox::Yes);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
+        QList<SeenBox> seen;
+        withStandardOutputClosed([&] { seen = press(QMessageBox::Yes); });
         QCOMPARE(seen.size(), 0);
         QCOMPARE(pane()->toPlainText(),
                  defaultRuleLine("100", "1000.00", "壹仟元整", "13", "884.96", "115.04") + "\n");
@@ -454,16 +444,8 @@ private slots:
     void carriesOnWithAPipeNobodyReads()
     {
         fill("1000", "13", {"30", "50"});
-        std::fflush(stdout);
-        int fds[2];
-        QCOMPARE(pipe(fds), 0);
-        close(fds[0]);
-        const int saved = dup(STDOUT_FILENO);
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[1]);
-        const QList<SeenBox> seen = press(QMessageBox::Yes);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
+        QList<SeenBox> seen;
+        QVERIFY(withStandardOutputToAPipeNobodyReads([&] { seen = press(QMessageBox::Yes); }));
         QCOMPARE(seen.size(), 1);
         QCOMPARE(app->paymentCount(), 3);
         QCOMPARE(pane()->toPlainText().count('\n'), 3);

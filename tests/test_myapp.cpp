@@ -134,9 +134,9 @@ private slots:
 
         // The tax-rate field and every ratio field share one validator; the amount has its own.
         auto *shared = child<QLineEdit>("lineEdit_rate")->validator();
-        QVERIFY(qobject_cast<const QRegExpValidator *>(shared));
+        QVERIFY(qobject_cast<const PatternValidator *>(shared));
         QCOMPARE(child<QLineEdit>("lineEdit_1")->validator(), shared);
-        QCOMPARE(qobject_cast<const QRegExpValidator *>(shared)->regExp().pattern(),
+        QCOMPARE(patternOf(qobject_cast<const PatternValidator *>(shared)),
                  QString("100|([0-9]{0,2}[\\.][0-9]{1,2})"));
         auto *money = qobject_cast<const QDoubleValidator *>(
             child<QLineEdit>("lineEdit_contractMoney")->validator());
@@ -309,6 +309,52 @@ private slots:
         }
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), shown);
+    }
+
+    // The percentage validator says the same of every text under either toolkit (Qt 5's
+    // QRegExpValidator, Qt 6's QRegularExpressionValidator): this table runs in both suites.
+    void percentValidatorJudgesAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        const int ok = QValidator::Acceptable, maybe = QValidator::Intermediate,
+                  no = QValidator::Invalid;
+        QTest::newRow("empty") << "" << maybe;
+        QTest::newRow("hundred") << "100" << ok;
+        QTest::newRow("one digit") << "5" << maybe;
+        QTest::newRow("two digits") << "30" << maybe;
+        QTest::newRow("three digits") << "123" << no;
+        QTest::newRow("four digits") << "1000" << no;
+        QTest::newRow("trailing point") << "30." << maybe;
+        QTest::newRow("lone point") << "." << maybe;
+        QTest::newRow("leading point") << ".5" << ok;
+        QTest::newRow("one decimal") << "30.5" << ok;
+        QTest::newRow("two decimals") << "33.33" << ok;
+        QTest::newRow("leading zeros") << "00.50" << ok;
+        QTest::newRow("three decimals") << "33.333" << no;
+        QTest::newRow("hundred point") << "100." << no;
+        QTest::newRow("hundred with decimals") << "100.0" << no;
+        QTest::newRow("sign") << "-5" << no;
+        QTest::newRow("plus") << "+5" << no;
+        QTest::newRow("exponent") << "1e2" << no;
+        QTest::newRow("space before") << " 30" << no;
+        QTest::newRow("space after") << "30 " << no;
+        QTest::newRow("comma") << "30,5" << no;
+        QTest::newRow("two points") << "1.2.3" << no;
+        QTest::newRow("letter") << "3a" << no;
+        QTest::newRow("full-width digits") << u("３０") << no;
+        QTest::newRow("Arabic-Indic digits") << u("٣٠") << no;
+        QTest::newRow("new line") << "30\n" << no;
+    }
+    void percentValidatorJudgesAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        const QValidator *shared = child<QLineEdit>("lineEdit_rate")->validator();
+        QString edited = text;
+        int position = edited.size();
+        QCOMPARE(int(shared->validate(edited, position)), state);
+        QCOMPARE(edited, text); // the validator judges; it never rewrites
     }
 
     // The stops of the Tab key in the shown window, by object name ("?" for a widget without one).

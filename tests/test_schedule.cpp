@@ -1,11 +1,10 @@
 #include "ChangeMoney.h"
 #include "schedule.h"
-#include "stdout_capture.h"
+#include "stdio_probe.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <csignal>
 
 namespace {
 
@@ -244,26 +243,15 @@ private slots:
 
     void traceSurvivesAMissingStandardOutput()
     {
-        const int saved = dup(STDOUT_FILENO);
-        close(STDOUT_FILENO);
-        const bool closedWrite = writeToStandardOutput("lost\n");
-        dup2(saved, STDOUT_FILENO);
-
-        int fds[2];
-        QCOMPARE(pipe(fds), 0);
-        close(fds[0]); // nobody will ever read
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[1]);
-        const bool brokenWrite = writeToStandardOutput("lost\n");
-        sigset_t pending;
-        sigpending(&pending);
-        const bool pipeSignalLeft = sigismember(&pending, SIGPIPE) == 1;
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
+        bool closedWrite = true;
+        withStandardOutputClosed([&] { closedWrite = writeToStandardOutput("lost\n"); });
+        bool brokenWrite = true;
+        const bool noSignalLeft = withStandardOutputToAPipeNobodyReads(
+            [&] { brokenWrite = writeToStandardOutput("lost\n"); });
 
         QVERIFY(!closedWrite);
         QVERIFY(!brokenWrite); // and the process is still here
-        QVERIFY(!pipeSignalLeft);
+        QVERIFY(noSignalLeft);
     }
 
     void rendersTheRule_data()

@@ -1,0 +1,75 @@
+#include "stdio_probe.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <windows.h>
+
+namespace {
+
+// Runs f with STD_OUTPUT_HANDLE set to `handle`, and gives the old one back.
+void withStandardOutputHandle(HANDLE handle, const std::function<void()> &f)
+{
+    std::fflush(stdout);
+    const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, handle);
+    f();
+    std::fflush(stdout);
+    SetStdHandle(STD_OUTPUT_HANDLE, saved);
+}
+
+} // namespace
+
+QByteArray captureStandardOutput(const std::function<void()> &f)
+{
+    // A file, not a pipe: what f writes never waits for a reader.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/payclause-stdout-XXXXXX"));
+    if (!file.open())
+        return QByteArray("temporary file failed");
+    const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
+    const HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return QByteArray("CreateFile failed");
+    withStandardOutputHandle(out, f);
+    CloseHandle(out);
+    return file.readAll();
+}
+
+void withStandardOutputClosed(const std::function<void()> &f)
+{
+    withStandardOutputHandle(nullptr, f);
+}
+
+bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
+{
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    if (!CreatePipe(&reader, &writer, nullptr, 0))
+        return false;
+    CloseHandle(reader); // nobody will ever read
+    withStandardOutputHandle(writer, f);
+    CloseHandle(writer);
+    return true; // Windows has no broken-pipe signal
+}
+
+// Windows reports changes to a folder, not a file being opened for reading.
+struct FolderOpenWatch::State
+{
+};
+
+FolderOpenWatch::FolderOpenWatch(const QString &) : m(new State) {}
+
+FolderOpenWatch::~FolderOpenWatch() = default;
+
+bool FolderOpenWatch::available() const
+{
+    return false;
+}
+
+bool FolderOpenWatch::sawOpen()
+{
+    return false;
+}

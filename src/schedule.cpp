@@ -244,27 +244,54 @@ namespace {
 // 1.000 means a thousand in one locale and one in another, so such text is refused.
 std::optional<QString> toPlainCharacters(const QString &text, const QLocale &locale)
 {
-    const ushort zero = locale.zeroDigit().unicode();
-    const QChar point = locale.decimalPoint();
-    const QChar group = locale.groupSeparator();
-    const QChar exponent = locale.exponential();
+    // Each of the locale's characters as a string: one UTF-16 unit with most locales, two
+    // where a digit lies outside the Basic Multilingual Plane.
+    const QString point(locale.decimalPoint());
+    const QString group(locale.groupSeparator());
+    const QString exponent(locale.exponential());
+    const QString positive(locale.positiveSign());
+    const QString negative(locale.negativeSign());
+    const QVector<uint> zero = QString(locale.zeroDigit()).toUcs4();
+    QString digits[10];
+    for (uint d = 0; d < 10; ++d) {
+        const uint code = (zero.isEmpty() ? uint('0') : zero.first()) + d;
+        digits[d] = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    }
+    const bool blankGroup = group == QStringLiteral("\u00A0") || group == QStringLiteral("\u202F");
+
     QString plain;
     plain.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u >= zero && u < zero + 10)
-            plain.append(QChar(ushort('0' + (u - zero))));
-        else if (u >= '0' && u <= '9')
+    for (qsizetype at = 0; at < text.size();) {
+        const auto takes = [&](const QString &s) {
+            if (s.isEmpty() || QStringView(text).mid(at, s.size()) != s)
+                return false;
+            at += s.size();
+            return true;
+        };
+        const QChar c = text.at(at);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             plain.append(c);
-        else if (c == group || (u == ' ' && (group.unicode() == 0xA0 || group.unicode() == 0x202F)))
+            ++at;
+            continue;
+        }
+        bool digit = false;
+        for (int d = 0; d < 10 && !digit; ++d) {
+            if (takes(digits[d])) {
+                plain.append(QLatin1Char(char('0' + d)));
+                digit = true;
+            }
+        }
+        if (digit)
+            continue;
+        if (takes(group) || (blankGroup && c == QLatin1Char(' ')))
             return std::nullopt;
-        else if (c == point)
+        if (takes(point))
             plain.append(QLatin1Char('.'));
-        else if (c == locale.positiveSign() || u == '+')
+        else if (takes(positive) || takes(QStringLiteral("+")))
             plain.append(QLatin1Char('+'));
-        else if (c == locale.negativeSign() || u == '-' || u == 0x2212)
+        else if (takes(negative) || takes(QStringLiteral("-")) || takes(QStringLiteral("\u2212")))
             plain.append(QLatin1Char('-'));
-        else if (c == exponent || c == exponent.toUpper())
+        else if (takes(exponent) || takes(exponent.toLower()) || takes(exponent.toUpper()))
             plain.append(QLatin1Char('e'));
         else
             return std::nullopt;

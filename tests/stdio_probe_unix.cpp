@@ -66,9 +66,8 @@ struct FolderOpenWatch::State
 FolderOpenWatch::FolderOpenWatch(const QString &folder) : m(new State)
 {
     m->watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m->watch >= 0 &&
-        inotify_add_watch(m->watch, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) <
-            0) {
+    if (m->watch >= 0 && inotify_add_watch(m->watch, QFile::encodeName(folder).constData(),
+                                           IN_OPEN | IN_ACCESS) < 0) {
         close(m->watch);
         m->watch = -1;
     }

@@ -17,7 +17,6 @@
 
 #include <memory>
 
-
 namespace {
 
 QString u(const char *s)
@@ -276,7 +275,8 @@ private slots:
         fill("1000", "", {"50", "50"});
         captureStandardOutput([&] { press(QMessageBox::Yes); });
         QCOMPARE(pane()->toPlainText(), QString("50 50 ")); // line breaks read as spaces
-        QVERIFY(pane()->toHtml().contains("font-weight:600"));
+        const QString html = pane()->toHtml(); // bold: weight 600 in Qt 5's markup, 700 in Qt 6's
+        QVERIFY(html.contains("font-weight:600") || html.contains("font-weight:700"));
 
         rule()->setPlainText("$rate\n<b>x</b>"); // no tag before the first line break
         captureStandardOutput([&] { press(QMessageBox::Yes); });

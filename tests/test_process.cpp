@@ -9,30 +9,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 // Where the program's standard output goes.
 enum class Output { ReadablePipe, Closed, PipeWithoutReader };
-
-// Starts a program with its standard output replaced (closed or a given descriptor) in the
-// child, between fork and exec.
-class ProgramProcess : public QProcess
-{
-public:
-    Output output = Output::ReadablePipe;
-    int pipeWriteEnd = -1;
-
-protected:
-    void setupChildProcess() override
-    {
-        if (output == Output::Closed)
-            ::close(STDOUT_FILENO);
-        else if (output == Output::PipeWithoutReader)
-            ::dup2(pipeWriteEnd, STDOUT_FILENO);
-    }
-};
 
 } // namespace
 
@@ -151,8 +131,10 @@ class TestProcess : public QObject
         return ok;
     }
 
-    // Starts the program on the test's display; empty when its window did not appear.
-    QString startOnDisplay(QProcess &program, const QStringList &extraEnv = QStringList())
+    // Starts the program on the test's display, its standard output as given; empty when its
+    // window did not appear.
+    QString startOnDisplay(QProcess &program, const QStringList &extraEnv = QStringList(),
+                           Output output = Output::ReadablePipe)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -160,7 +142,16 @@ class TestProcess : public QObject
         for (const QString &pair : extraEnv)
             env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.setProcessEnvironment(env);
-        startUnderTest(program, payclause(), QStringList());
+        if (output == Output::ReadablePipe) {
+            startUnderTest(program, payclause(), QStringList());
+        } else {
+            // The helper replaces itself with the program (through the emulator, if any).
+            QStringList command{output == Output::Closed ? "closed" : "unread", payclause()};
+            const QString emulator = qEnvironmentVariable("PAYCLAUSE_TEST_EMULATOR");
+            if (!emulator.isEmpty())
+                command.insert(1, emulator);
+            program.start(QString::fromLocal8Bit(STDOUT_AS_BINARY), command);
+        }
         if (!program.waitForStarted())
             return QString();
         const QString window = waitForWindow(program);
@@ -304,17 +295,8 @@ private slots:
     void computesAndExitsCleanly()
     {
         QFETCH(Output, output);
-        int fds[2] = {-1, -1};
-        ProgramProcess program;
-        program.output = output;
-        if (output == Output::PipeWithoutReader) {
-            QCOMPARE(pipe(fds), 0);
-            ::close(fds[0]);
-            program.pipeWriteEnd = fds[1];
-        }
-        const QString window = startOnDisplay(program);
-        if (fds[1] >= 0)
-            ::close(fds[1]);
+        QProcess program;
+        const QString window = startOnDisplay(program, QStringList(), output);
         QVERIFY2(!window.isEmpty(),
                  "the window did not appear: " + program.readAllStandardError().left(2000));
 

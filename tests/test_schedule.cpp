@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-
 namespace {
 
 Decimal d(const QString &text)

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds what the Windows build links against, from Debian's own source packages, with the
+# mingw-w64 cross compiler (posix thread model): Qt 5 (qtbase-opensource-src) static and
+# release, and Intel's decimal floating-point library (intelrdfpmath). Both land in one
+# prefix in the cache folder (PAYCLAUSE_CACHE, default ~/.cache/payclause), named by a key of
+# the source versions, the options and this script, so a later run on the same machine reuses
+# it; without it, everything is built from source. Prints the prefix on its last line.
+# Expects the cross compiler and a deb-src line for the archive (scripts/windows.sh sees to
+# both).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+
+cross=x86_64-w64-mingw32
+qt_options=(
+  -xplatform win32-g++ -device-option CROSS_COMPILE=$cross- -static -static-runtime -release
+  -opensource -confirm-license -nomake examples -nomake tests -no-opengl
+  -no-feature-tabletevent -no-sql-sqlite -no-sql-odbc -no-dbus -no-icu -qt-zlib -qt-libpng
+  -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -no-feature-network -no-feature-sql
+)
+# The version of each source package this Debian release has.
+source_version() {
+  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
+}
+qt_version=$(source_version qtbase-opensource-src)
+bid_version=$(source_version intelrdfpmath)
+[ -n "$qt_version" ] && [ -n "$bid_version" ] ||
+  { echo "windows-toolkit: apt knows no source of qtbase-opensource-src or intelrdfpmath" >&2; exit 1; }
+
+key=$( {
+  echo "qtbase $qt_version" "intelrdfpmath $bid_version" "${qt_options[*]}"
+  $cross-g++-posix --version | head -n 1
+  cat "$0"
+} | sha256sum | cut -c1-16)
+cache=${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}
+prefix=$cache/win64-toolkit-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "windows-toolkit: cached in $prefix" >&2
+  echo "$prefix"
+  exit 0
+fi
+
+stage() { printf 'windows-toolkit: %s (%s s so far)\n' "$1" "$SECONDS" >&2; }
+work=$cache/win64-build-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+log=$work/build.log
+fail() { echo "windows-toolkit: $1 failed; the end of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
+
+stage "sources: qtbase-opensource-src $qt_version, intelrdfpmath $bid_version"
+(cd "$work" && apt-get source -q qtbase-opensource-src="$qt_version" intelrdfpmath="$bid_version") \
+  >> "$log" 2>&1 || fail "apt-get source"
+qt_src=$(find "$work" -maxdepth 1 -type d -name 'qtbase-opensource-src-*' | head -n 1)
+bid_src=$(find "$work" -maxdepth 1 -type d -name 'intelrdfpmath-*' | head -n 1)
+
+stage "Intel's decimal library"
+# The by-value variant with explicit rounding and flags (libbidgcc000), as on Linux; the
+# makefile's Windows settings name the Microsoft tools, so the archiver is given here.
+make -C "$bid_src/LIBRARY" -j "$(nproc)" CC=$cross-gcc-posix AR_CMD="$cross-ar rv" AR_OUT= \
+  CC_NAME_INDEX=3 CC_INDEX=3 _HOST_OS=Windows_NT _HOST_ARCH=x86_64 \
+  CALL_BY_REF=0 GLOBAL_RND=0 GLOBAL_FLAGS=0 UNCHANGED_BINARY_FLAGS=0 >> "$log" 2>&1 ||
+  fail "building the decimal library"
+mkdir -p "$prefix/lib" "$prefix/include"
+cp "$bid_src/LIBRARY/libbid.lib" "$prefix/lib/libbidgcc000.a"
+cp "$bid_src"/LIBRARY/src/bid_conf.h "$bid_src"/LIBRARY/src/bid_functions.h \
+  "$prefix/include/"
+
+stage "Qt configure"
+mkdir -p "$work/qt-build"
+(cd "$work/qt-build" && "$qt_src/configure" -prefix "$prefix" "${qt_options[@]}") \
+  >> "$log" 2>&1 || fail "Qt's configure"
+cp "$work/qt-build/config.summary" "$prefix/qt-config.summary"
+
+stage "Qt build"
+make -C "$work/qt-build" -j "$(nproc)" >> "$log" 2>&1 || fail "building Qt"
+make -C "$work/qt-build" install >> "$log" 2>&1 || fail "installing Qt"
+
+# What the Windows package needs to tell its users: the configure line, the licenses and the
+# notices of the third-party code compiled into Qt.
+printf '%s\n' "${qt_options[*]}" > "$prefix/qt-configure-line.txt"
+echo "qtbase-opensource-src $qt_version" > "$prefix/qt-source-version.txt"
+mkdir -p "$prefix/notices"
+cp "$qt_src"/LICENSE.LGPL3 "$qt_src"/LICENSE.GPL3 "$prefix/notices/" 2> /dev/null || true
+(cd "$qt_src" && find src -name 'qt_attribution.json' -print0 | tar --null -T - -cf -) |
+  tar -C "$prefix/notices" -xf -
+(cd "$qt_src" && find src/3rdparty -maxdepth 3 \( -iname 'LICENSE*' -o -iname 'COPYING*' \
+  -o -iname 'NOTICE*' -o -iname '*LICENSE.txt' \) -type f -print0 | tar --null -T - -cf -) |
+  tar -C "$prefix/notices" -xf -
+cp "$bid_src/eula.txt" "$prefix/notices/intelrdfpmath-eula.txt" 2> /dev/null || true
+cp "$bid_src/debian/copyright" "$prefix/notices/intelrdfpmath-copyright" 2> /dev/null || true
+
+rm -rf "$work"
+touch "$prefix/.complete"
+stage "done"
+echo "$prefix"

@@ -29,7 +29,9 @@ def walk(node):
 def main():
     app = find_app("payclause")
     for node in walk(app):
-        if node.getRoleName() == "push button" and node.name == "增加付款次数":
+        # By role, not by the role's name: at-spi2 names it "push button" in older releases
+        # and "button" in newer ones.
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "增加付款次数":
             node.queryAction().doAction(0)
             break
     else:

@@ -41,11 +41,10 @@ case "${1:-}" in
     at-spi2-core dbus-daemon python3-pyatspi) ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
   --package)
-    # Building and checking the Debian packages, the arm64 one included: the packaging tools,
-    # the cross compiler, the emulator, and the checks' tools (the build dependencies
-    # themselves come from debian/control through apt-get build-dep).
-    packages+=(dpkg-dev debhelper lintian crossbuild-essential-arm64 qemu-user-static
-      desktop-file-utils appstream man-db file) ;;
+    # Building and checking the Debian packages: the packaging tools and the checks' tools
+    # (the build dependencies come from debian/control through apt-get build-dep, the cross
+    # compilers and the emulator from scripts/package.sh, by the names of each release).
+    packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db file git) ;;
 esac
 
 missing=()

@@ -30,9 +30,15 @@ clang_runtime() {
   echo "libclang-rt-$version-dev"
 }
 
+# PAYCLAUSE_QT=6 in the environment: Qt 6 in place of Qt 5.
+if [ "${PAYCLAUSE_QT:-5}" = 6 ]; then
+  toolkit=(qt6-base-dev qt6-base-dev-tools)
+else
+  toolkit=(qtbase5-dev qtbase5-dev-tools)
+fi
 packages=(
   build-essential cmake
-  qtbase5-dev qtbase5-dev-tools
+  "${toolkit[@]}"
   libintelrdfpmath-dev
   fonts-wqy-microhei
 )

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs payclause as a user would, on the display in DISPLAY: amount 1000, tax rate 13, rows 30
+# and 50, 计算, Yes to the remainder question. Checks that the window appears, and the trace it
+# writes to standard output (a file here); leaves a screenshot of the screen. Under Wine
+# (--wine, with WINEPREFIX set) it then closes the window with Alt+F4, as Windows does, and the
+# program must end with status 0; on X11 without a window manager it is ended.
+# Usage: typical-run.sh [--wine] SCREENSHOT.png COMMAND [ARGUMENT...]
+set -euo pipefail
+wine=
+[ "${1:-}" = --wine ] && { wine=yes; shift; }
+shot=$1
+shift
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+fail() { echo "typical run: FAIL: $*" >&2; exit 1; }
+
+start=$(date +%s%N)
+"$@" > "$out" 2> /dev/null &
+program=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name 'By quenfar' 2> /dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the window did not appear"
+echo "window shown $(( ($(date +%s%N) - start) / 1000000 )) ms after start: $(xdotool getwindowname "$window")"
+sleep 2
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
+sleep 0.5
+key() { xdotool key --delay 120 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 120 "$1"; sleep 0.3; }
+# Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
+# order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab && typed 1000 # the amount
+key Tab Tab space                               # 增加付款次数: row 2
+key Tab Tab && typed 13                         # the tax rate
+key Tab && typed 30                             # row 1
+key Tab && typed 50                             # row 2
+key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space # 计算
+sleep 1.5
+key Return                             # Yes: a third installment takes the rest
+sleep 1.5
+import -window root "$shot"
+expected=$'30 300.00\n50 500.00\n20 200.00\n100 1000.00'
+if [ -n "$wine" ]; then
+  key alt+F4 # closes the window as Windows does
+  for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done
+  kill -0 "$program" 2> /dev/null && fail "the program did not end when its window was closed"
+  status=0
+  wait "$program" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+else
+  kill "$program"
+  wait "$program" 2> /dev/null || true
+fi
+trace=$(tr -d '\r' < "$out")
+echo "trace on standard output:"
+echo "$trace"
+[ "$trace" = "$expected" ] || fail "the trace is not the typical run's"
+echo "typical run: the window computed it and the trace reached standard output"

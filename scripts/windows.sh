@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Builds payclause for 64-bit Windows and checks it under Wine, leaving in dist/
+#   payclause-VERSION-win64.zip        the portable folder: payclause.exe, 说明.txt, licenses/
+#   payclause-VERSION-win64-setup.exe  the NSIS installer
+# Steps: the toolkit (scripts/windows-toolkit.sh: Qt and the decimal library from Debian's
+# sources, cached); the program and its test suite, cross-built with mingw-w64; the .exe's
+# kind and imports; the suite under Wine on Xvfb in a fresh Wine prefix; the zip and the
+# installer; then, as a user would, the zip's program under Wine doing a typical run (its trace
+# on standard output, a screenshot in build-windows/typical-run.png) and the installer
+# installing and uninstalling silently. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+stage() { printf '\nwindows: %s (%s s so far)\n' "$1" "$SECONDS"; }
+fail() { echo "windows: FAIL: $*" >&2; exit 1; }
+
+stage "tools"
+tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev perl python3 make wine wine64 xvfb xauth xdotool x11-utils imagemagick nsis
+  icoutils zip unzip fonts-wqy-microhei cmake git)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# Debian's source packages come from the archive apt already uses, with a deb-src line.
+if ! apt-get indextargets --format '$(CREATED_BY) $(RELEASE)' 2> /dev/null |
+  grep -q '^Sources '; then
+  mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
+    awk '$3 == "main" && $2 !~ /-/ { print $1 " " $2; exit }')
+  [ -n "$mirror" ] || fail "apt knows no Debian archive for the source packages"
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+    "${mirror% *}" "${mirror#* }" /usr/share/keyrings/debian-archive-keyring.gpg |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/payclause-sources.sources > /dev/null
+  missing+=(debian-archive-keyring)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+stage "the toolkit for Windows"
+prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
+
+version=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+build=$top/build-windows
+# The licenses and notices of everything linked into the .exe, beside payclause's own.
+licenses() {
+  local dest=$1 n=$prefix/notices
+  cp "$n/LICENSE.LGPL3" "$dest/Qt-LGPL-3.0.txt"
+  cp "$n/LICENSE.GPL3" "$dest/Qt-GPL-3.0.txt"
+  cp "$n/intelrdfpmath-copyright" "$dest/Intel-decimal-library.txt"
+  {
+    echo "Qt $(sed 's/.* //' "$prefix/qt-source-version.txt") is linked into payclause.exe statically, under the"
+    echo "GNU Lesser General Public License version 3 (Qt-LGPL-3.0.txt, with the GPL it"
+    echo "builds on in Qt-GPL-3.0.txt)."
+    echo
+    echo "Its source is Debian's source package $(cat "$prefix/qt-source-version.txt" | tr ' ' '='),"
+    echo "from Debian's archive (apt-get source qtbase-opensource-src=$(sed 's/.* //' "$prefix/qt-source-version.txt"))."
+    echo "It was configured for this build with:"
+    echo
+    echo "  configure $(cat "$prefix/qt-configure-line.txt")"
+    echo
+    echo "To relink payclause.exe against another build of Qt, build payclause's own source"
+    echo "(MIT License) with that Qt: its scripts/windows.sh does every step of this build."
+  } > "$dest/Qt-source-and-relinking.txt"
+  # The third-party code in Qt, as Qt's own attribution files describe it, with their
+  # license texts; those of platforms and modules this build leaves out are not listed.
+  python3 - "$n" "$dest/Qt-third-party-notices.txt" << 'PY'
+import json, os, re, sys
+root, out = sys.argv[1], sys.argv[2]
+skip = re.compile(r"xcb|wayland|sqlite|odbc|angle|libinput|evdev|eglfs|linuxfb|vnc|directfb|"
+                  r"android|cocoa|ios|qnx|wasm|haiku|mtdev|gbm|kms|network|sql|dbus|opengl|"
+                  r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos", re.I)
+entries = []
+for d, _, files in os.walk(root):
+    for f in files:
+        if f != "qt_attribution.json" or skip.search(os.path.relpath(d, root) + "/"):
+            continue
+        data = json.load(open(os.path.join(d, f), encoding="utf-8"))
+        for e in data if isinstance(data, list) else [data]:
+            if e.get("QtUsage", "").startswith("Used in Qt for") and "Windows" not in e["QtUsage"]:
+                continue
+            entries.append((e.get("Name", ""), d, e))
+with open(out, "w", encoding="utf-8") as w:
+    w.write("Third-party code compiled into Qt in this build, with its notices.\n")
+    for name, d, e in sorted(entries, key=lambda x: x[0].lower()):
+        w.write("\n" + "=" * 72 + "\n%s %s\n" % (name, e.get("Version", "")))
+        w.write("License: %s\n" % e.get("License", ""))
+        if e.get("Copyright"):
+            w.write("Copyright:\n%s\n" % e["Copyright"])
+        for lf in str(e.get("LicenseFile", "")).split(","):
+            path = os.path.join(d, lf.strip())
+            if lf.strip() and os.path.isfile(path):
+                w.write("\n" + open(path, encoding="utf-8", errors="replace").read())
+PY
+  for name in zlib libpng libjpeg PCRE2 HarfBuzz FreeType double-conversion; do
+    grep -qi "^$name" "$dest/Qt-third-party-notices.txt" || fail "no notice for $name"
+  done
+}
+
+# The installer under Wine: silently for the current user, then silently for all users
+# (Wine's user is an administrator), each time checking the program, its shortcut and its
+# entry in Apps & features, then uninstalling silently and checking that nothing is left.
+installer_check() {
+  local setup=$1 c=$WINEPREFIX/drive_c user
+  user=$(wine cmd /c 'echo %USERNAME%' 2> /dev/null | tr -d '\r')
+  local key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause'
+  local mode dir menu root
+  for mode in /CurrentUser /AllUsers; do
+    if [ "$mode" = /CurrentUser ]; then
+      dir="$c/users/$user/AppData/Local/Programs/payclause"
+      menu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+      root=HKEY_CURRENT_USER
+    else
+      dir="$c/Program Files/payclause"
+      menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+      root=HKEY_LOCAL_MACHINE
+    fi
+    key="$root\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause"
+    wine "$setup" /S "$mode"
+    wineserver -w
+    [ -f "$dir/payclause.exe" ] || fail "$mode: no payclause.exe in $dir"
+    [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller"
+    [ -f "$dir/licenses/Qt-LGPL-3.0.txt" ] || fail "$mode: no licenses"
+    [ -f "$menu/合同金额大小写转换.lnk" ] || fail "$mode: no Start-menu shortcut in $menu"
+    wine reg query "$key" /v DisplayName 2> /dev/null | tr -d '\r' | grep -q '合同金额大小写转换' ||
+      fail "$mode: no entry in Apps & features"
+    for value in DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
+      wine reg query "$key" /v "$value" > /dev/null 2>&1 || fail "$mode: the entry lacks $value"
+    done
+    echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
+    wine "$dir/uninstall.exe" /S
+    wineserver -w
+    sleep 2 # the uninstaller finishes from a copy of itself
+    wineserver -w
+    [ ! -e "$dir" ] || fail "$mode: left behind: $(find "$dir")"
+    [ ! -e "$menu/合同金额大小写转换.lnk" ] || fail "$mode: the shortcut is left"
+    ! wine reg query "$key" > /dev/null 2>&1 || fail "$mode: the Apps & features entry is left"
+    echo "uninstalled ($mode): nothing left"
+  done
+}
+
+stage "payclause $version and its tests, cross-built"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+  -DPAYCLAUSE_WIN_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 ||
+  { tail -n 40 "$build.log"; fail "configure"; }
+grep -E 'left out' "$build.log" || true
+cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$build.log"; fail "build"; }
+exe=$build/src/payclause.exe
+
+stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"
+file "$exe" | grep -q 'PE32+ executable (GUI) x86-64' || fail "$(file "$exe")"
+# The DLLs every Windows 10 and 11 has in its system folder.
+system_dlls='^(advapi32|comdlg32|crypt32|dwmapi|gdi32|imm32|kernel32|msvcrt|netapi32|ole32|oleaut32|shell32|shlwapi|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32|mpr|d3d11|dxgi|dwrite|d2d1|setupapi|authz|rpcrt4|bcrypt|ncrypt|secur32|iphlpapi|comctl32|api-ms-win-[a-z0-9-]+)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+echo "imports: $(echo $imports)"
+for dll in $imports; do
+  [[ $dll =~ $system_dlls ]] || fail "payclause.exe needs $dll, which is not Windows' own"
+done
+x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem\s*00000002' || fail "not a GUI program"
+
+# A fresh Wine prefix on a fresh X server for everything below.
+work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-wine.XXXXXX")
+xvfb_pid=
+cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2> /dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" \
+  2> /dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
+export DISPLAY=:$(cat "$work/display")
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stage "a fresh Wine prefix ($(wine --version))"
+wineboot -i > "$work/wineboot.log" 2>&1 || { tail "$work/wineboot.log"; fail "wineboot"; }
+wineserver -w
+# Wine has no Chinese font of its own; the test prefix gets one of Debian's, as Windows has
+# its own (the program ships none).
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+cat > "$work/font.reg" << 'EOF'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"WenQuanYi Micro Hei (TrueType)"="wqy-microhei.ttc"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"Microsoft YaHei"="WenQuanYi Micro Hei"
+"Microsoft YaHei UI"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+"MS Shell Dlg"="WenQuanYi Micro Hei"
+"MS Shell Dlg 2"="WenQuanYi Micro Hei"
+EOF
+wine regedit /S "$work/font.reg"
+wineserver -w
+
+stage "the test suite under Wine"
+ctest --test-dir "$build" --output-on-failure
+
+stage "the portable zip"
+stage_dir=$build/payclause-$version-win64
+rm -rf "$stage_dir" "$build"/*.zip
+mkdir -p "$stage_dir/licenses" dist
+cp "$exe" "$stage_dir/"
+cp windows/说明.txt "$stage_dir/"
+cp LICENSE "$stage_dir/licenses/LICENSE.txt"
+licenses "$stage_dir/licenses"
+(cd "$build" && zip -q -r -X "payclause-$version-win64.zip" "payclause-$version-win64")
+cp "$build/payclause-$version-win64.zip" dist/
+unzip -l "dist/payclause-$version-win64.zip"
+
+stage "the installer"
+cp "$build/src/payclause.ico" "$stage_dir/"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage_dir" \
+  -DOUTFILE="$top/dist/payclause-$version-win64-setup.exe" windows/installer.nsi
+rm "$stage_dir/payclause.ico"
+file "dist/payclause-$version-win64-setup.exe"
+
+stage "a typical run of the zip's payclause.exe under Wine"
+mkdir -p "$work/user"
+unzip -q "dist/payclause-$version-win64.zip" -d "$work/user"
+bash scripts/typical-run.sh --wine "$build/typical-run.png" \
+  wine "$work/user/payclause-$version-win64/payclause.exe"
+
+stage "the installer, silently, under Wine"
+installer_check "dist/payclause-$version-win64-setup.exe"
+
+stage "done"
+ls -l dist/payclause-"$version"-win64*

@@ -19,6 +19,10 @@
 //            and puts that text into the result pane, whose document (InertDocument.h), like
 //            the rule editor's, loads nothing that markup in the rule names.
 //   All money and percentages are Decimal values (decimal.h), read from the field texts.
+//   The percentage fields share one validator, PatternValidator.h: Qt 5's QRegExpValidator, or
+//   with Qt 6 a QRegularExpressionValidator on the same pattern (qt5/ or qt6/, chosen by the
+//   build). What the program asks of the operating system itself (the trace's raw write, the
+//   standard streams) is platform.h, with a POSIX and a Windows side.
 
 #include "PatternValidator.h"
 

@@ -12,8 +12,9 @@ trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $(basename "$deb"): $*"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt5widgets5 libqt5gui5 libqt5core5a fonts-wqy-microhei; do
-  grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"
+# Debian 13 renamed the Qt 5 libraries for the 64-bit time transition (libqt5core5t64).
+for needed in 'libqt5widgets5(t64)?' 'libqt5gui5(t64)?' 'libqt5core5(a|t64)' fonts-wqy-microhei; do
+  grep -Eq "(^|[ ,|])$needed( |,|$)" <<< "$depends" || fail "Depends lacks $needed: $depends"
 done
 
 root=$out/root

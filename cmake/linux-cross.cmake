@@ -3,6 +3,7 @@
 # GNU triplet (aarch64-linux-gnu, riscv64-linux-gnu, loongarch64-linux-gnu); tests run under
 # qemu-user, called explicitly, since no binfmt registration is relied on.
 set(PAYCLAUSE_CROSS "$ENV{PAYCLAUSE_CROSS}" CACHE STRING "GNU triplet of the cross build")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PAYCLAUSE_CROSS) # for the compiler checks too
 if(NOT PAYCLAUSE_CROSS)
   message(FATAL_ERROR "set PAYCLAUSE_CROSS to the triplet, such as aarch64-linux-gnu")
 endif()

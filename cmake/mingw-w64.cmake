@@ -2,6 +2,7 @@
 # decimal library that scripts/windows-toolkit.sh builds into PAYCLAUSE_WIN_PREFIX. Tests run
 # under Wine, called explicitly.
 set(PAYCLAUSE_WIN_PREFIX "$ENV{PAYCLAUSE_WIN_PREFIX}" CACHE PATH "The Windows toolkit's prefix")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PAYCLAUSE_WIN_PREFIX) # for the compiler checks too
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

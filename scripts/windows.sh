@@ -153,15 +153,20 @@ cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$buil
 exe=$build/src/payclause.exe
 
 stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"
-file "$exe" | grep -q 'PE32+ executable (GUI) x86-64' || fail "$(file "$exe")"
+x86_64-w64-mingw32-strip -o "$build/payclause-stripped.exe" "$exe"
+exe=$build/payclause-stripped.exe
+kind=$(file -b "$exe")
+[[ $kind == "PE32+ executable (GUI) x86-64"* ]] || fail "payclause.exe is $kind"
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 # The DLLs every Windows 10 and 11 has in its system folder.
 system_dlls='^(advapi32|comdlg32|crypt32|dwmapi|gdi32|imm32|kernel32|msvcrt|netapi32|ole32|oleaut32|shell32|shlwapi|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32|mpr|d3d11|dxgi|dwrite|d2d1|setupapi|authz|rpcrt4|bcrypt|ncrypt|secur32|iphlpapi|comctl32|api-ms-win-[a-z0-9-]+)\.dll$'
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+imports=$(sed -n 's/^\s*DLL Name: //p' <<< "$headers" | tr 'A-Z' 'a-z' | sort -u)
 echo "imports: $(echo $imports)"
 for dll in $imports; do
   [[ $dll =~ $system_dlls ]] || fail "payclause.exe needs $dll, which is not Windows' own"
 done
-x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem\s*00000002' || fail "not a GUI program"
+grep -Eq 'Subsystem\s+00000002' <<< "$headers" || fail "not a GUI program"
+echo "payclause.exe: $kind, $(stat -c %s "$exe") bytes"
 
 # A fresh Wine prefix on a fresh X server for everything below.
 work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-wine.XXXXXX")
@@ -208,7 +213,7 @@ stage "the portable zip"
 stage_dir=$build/payclause-$version-win64
 rm -rf "$stage_dir" "$build"/*.zip
 mkdir -p "$stage_dir/licenses" dist
-cp "$exe" "$stage_dir/"
+cp "$exe" "$stage_dir/payclause.exe"
 cp windows/说明.txt "$stage_dir/"
 cp LICENSE "$stage_dir/licenses/LICENSE.txt"
 licenses "$stage_dir/licenses"

@@ -79,6 +79,12 @@ new_root() {
   # settings that let it read this archive copy.
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
   roots_apt_settings "$suite" > "$root/etc/apt/apt.conf.d/99host-archive"
+  if [ "$suite" = forky ]; then
+    # Debian 14 is testing: some of its loong64 libraries were rebuilt apart from the amd64
+    # ones of the same version, so their changelogs differ, and dpkg refuses to install both
+    # of a Multi-Arch: same pair. This root is for building only; it keeps no changelogs.
+    echo 'path-exclude=/usr/share/doc/*/changelog.Debian.*' > "$root/etc/dpkg/dpkg.cfg.d/99no-changelogs"
+  fi
   # No service starts inside the root.
   printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
   chmod +x "$root/usr/sbin/policy-rc.d"

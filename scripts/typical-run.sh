@@ -2,8 +2,9 @@
 # Runs payclause as a user would, on the display in DISPLAY: amount 1000, tax rate 13, rows 30
 # and 50, 计算, Yes to the remainder question. Checks that the window appears, and the trace it
 # writes to standard output (a file here); leaves a screenshot of the screen. Under Wine
-# (--wine, with WINEPREFIX set) it then closes the window with Alt+F4, as Windows does, and the
-# program must end with status 0; on X11 without a window manager it is ended.
+# (--wine, with WINEPREFIX set) it then closes the window (taskkill without /F: WM_CLOSE, as
+# the close box sends), and the program must end with status 0; on X11 without a window
+# manager it is ended.
 # Usage: typical-run.sh [--wine] SCREENSHOT.png COMMAND [ARGUMENT...]
 set -euo pipefail
 wine=
@@ -29,21 +30,34 @@ xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sy
 sleep 0.5
 key() { xdotool key --delay 120 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 120 "$1"; sleep 0.3; }
-# Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
-# order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab && typed 1000 # the amount
-key Tab Tab space                               # 增加付款次数: row 2
-key Tab Tab && typed 13                         # the tax rate
-key Tab && typed 30                             # row 1
-key Tab && typed 50                             # row 2
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space # 计算
+if [ -z "$wine" ]; then
+  # Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
+  # order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.
+  key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab && typed 1000 # the amount
+  key Tab Tab space                               # 增加付款次数: row 2
+  key Tab Tab && typed 13                         # the tax rate
+  key Tab && typed 30                             # row 1
+  key Tab && typed 50                             # row 2
+  key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space # 计算
+else
+  # Wine without a window manager loses the Shift of synthetic keys, so the mouse takes the
+  # way back: a click into the amount field, Tab forwards from there, a click on 计算. The
+  # places are those of the window in the test's Wine prefix (its font, 96 dpi).
+  click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+  click 200 95 && typed 1000                      # the amount
+  key Tab Tab space                               # 增加付款次数: row 2
+  key Tab Tab && typed 13                         # the tax rate
+  key Tab && typed 30                             # row 1
+  key Tab && typed 50                             # row 2
+  click 328 25                                    # 计算
+fi
 sleep 1.5
 key Return                             # Yes: a third installment takes the rest
 sleep 1.5
 import -window root "$shot"
 expected=$'30 300.00\n50 500.00\n20 200.00\n100 1000.00'
 if [ -n "$wine" ]; then
-  key alt+F4 # closes the window as Windows does
+  wine taskkill /im "$(basename "${@: -1}")" > /dev/null 2>&1 # WM_CLOSE, as the close box
   for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done
   kill -0 "$program" 2> /dev/null && fail "the program did not end when its window was closed"
   status=0

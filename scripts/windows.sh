@@ -75,16 +75,18 @@ root, out = sys.argv[1], sys.argv[2]
 skip = re.compile(r"xcb|wayland|sqlite|odbc|angle|libinput|evdev|eglfs|linuxfb|vnc|directfb|"
                   r"android|cocoa|ios|qnx|wasm|haiku|mtdev|gbm|kms|network|sql|dbus|opengl|"
                   r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos", re.I)
+skip_name = re.compile(r"Gradle|macOS|Vulkan|Linux Performance|X Server|Public Suffix|Valgrind")
 entries = []
 for d, _, files in os.walk(root):
     for f in files:
         if f != "qt_attribution.json" or skip.search(os.path.relpath(d, root) + "/"):
             continue
-        data = json.load(open(os.path.join(d, f), encoding="utf-8"))
+        data = json.loads(open(os.path.join(d, f), encoding="utf-8").read(), strict=False)
         for e in data if isinstance(data, list) else [data]:
             if e.get("QtUsage", "").startswith("Used in Qt for") and "Windows" not in e["QtUsage"]:
                 continue
-            entries.append((e.get("Name", ""), d, e))
+            if not skip_name.search(e.get("Name", "")):
+                entries.append((e.get("Name", ""), d, e))
 with open(out, "w", encoding="utf-8") as w:
     w.write("Third-party code compiled into Qt in this build, with its notices.\n")
     for name, d, e in sorted(entries, key=lambda x: x[0].lower()):
@@ -97,8 +99,9 @@ with open(out, "w", encoding="utf-8") as w:
             if lf.strip() and os.path.isfile(path):
                 w.write("\n" + open(path, encoding="utf-8", errors="replace").read())
 PY
-  for name in zlib libpng libjpeg PCRE2 HarfBuzz FreeType double-conversion; do
-    grep -qi "^$name" "$dest/Qt-third-party-notices.txt" || fail "no notice for $name"
+  # The bundled libraries the configure line names, and the number conversion in QtCore.
+  for name in zlib libpng libjpeg PCRE2 HarfBuzz FreeType 'Binary-Decimal'; do
+    grep -qi -- "$name" "$dest/Qt-third-party-notices.txt" || fail "no notice for $name"
   done
 }
 
@@ -146,7 +149,8 @@ installer_check() {
 
 stage "payclause $version and its tests, cross-built"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DPAYCLAUSE_WIN_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 ||
+  -DPAYCLAUSE_WIN_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_BENCHMARKS=ON \
+  > "$build.log" 2>&1 ||
   { tail -n 40 "$build.log"; fail "configure"; }
 grep -E 'left out' "$build.log" || true
 cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$build.log"; fail "build"; }
@@ -233,6 +237,10 @@ mkdir -p "$work/user"
 unzip -q "dist/payclause-$version-win64.zip" -d "$work/user"
 bash scripts/typical-run.sh --wine "$build/typical-run.png" \
   wine "$work/user/payclause-$version-win64/payclause.exe"
+
+stage "start-up under Wine: payclause.exe against a bare Qt window"
+bash scripts/wine-startup.sh 5 "By quenfar=$work/user/payclause-$version-win64/payclause.exe" \
+  "bare window=$build/bench/bare_window.exe"
 
 stage "the installer, silently, under Wine"
 installer_check "dist/payclause-$version-win64-setup.exe"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Times the start-up of Windows programs under Wine, from `wine PROGRAM` to its window being
+# shown, alternating between them so both meet the same machine; prints the median of each.
+# Runs on the display and Wine prefix in the environment (DISPLAY, WINEPREFIX).
+# Usage: wine-startup.sh RUNS "TITLE-PATTERN=PROGRAM.exe" ...
+set -euo pipefail
+runs=$1
+shift
+declare -A times
+for _ in $(seq "$runs"); do
+  for pair in "$@"; do
+    title=${pair%%=*} exe=${pair#*=}
+    start=$(date +%s%N)
+    wine "$exe" > /dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "$title" > /dev/null 2>&1; do
+      kill -0 "$pid" 2> /dev/null || { echo "wine-startup: $exe ended without a window" >&2; exit 1; }
+      sleep 0.01
+    done
+    times[$pair]+="$(( ($(date +%s%N) - start) / 1000000 )) "
+    wineserver -k 2> /dev/null || true # the program and whatever Wine started for it
+    wait "$pid" 2> /dev/null || true
+  done
+done
+for pair in "$@"; do
+  median=$(tr ' ' '\n' <<< "${times[$pair]}" | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  echo "$(basename "${pair#*=}"): median $median ms of $runs starts (${times[$pair]% })"
+done

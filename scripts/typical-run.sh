@@ -53,7 +53,7 @@ else
 fi
 sleep 1.5
 key Return                             # Yes: a third installment takes the rest
-sleep 1.5
+sleep 3
 import -window root "$shot"
 expected=$'30 300.00\n50 500.00\n20 200.00\n100 1000.00'
 if [ -n "$wine" ]; then

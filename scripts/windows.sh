@@ -8,6 +8,8 @@
 # installer; then, as a user would, the zip's program under Wine doing a typical run (its trace
 # on standard output, a screenshot in build-windows/typical-run.png) and the installer
 # installing and uninstalling silently. Installs what is missing first.
+#   windows.sh          all of it
+#   windows.sh --tools  only install what is missing (then the toolkit can be built apart)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -41,6 +43,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get update -q
   "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = --tools ] && exit 0
 
 stage "the toolkit for Windows"
 prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
@@ -130,10 +134,16 @@ installer_check() {
     [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller"
     [ -f "$dir/licenses/Qt-LGPL-3.0.txt" ] || fail "$mode: no licenses"
     [ -f "$menu/合同金额大小写转换.lnk" ] || fail "$mode: no Start-menu shortcut in $menu"
-    wine reg query "$key" /v DisplayName 2> /dev/null | tr -d '\r' | grep -q '合同金额大小写转换' ||
-      fail "$mode: no entry in Apps & features"
-    for value in DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
-      wine reg query "$key" /v "$value" > /dev/null 2>&1 || fail "$mode: the entry lacks $value"
+    # The entry as regedit exports it (UTF-16), since reg's console output is not UTF-8.
+    rm -f "$work/entry.reg"
+    wine regedit /E "$(winepath -w "$work/entry.reg")" "$key"
+    wineserver -w
+    [ -f "$work/entry.reg" ] || fail "$mode: no entry in Apps & features"
+    entry=$(iconv -f UTF-16LE -t UTF-8 "$work/entry.reg" | tr -d '\r')
+    for value in '"DisplayName"="合同金额大小写转换"' "\"DisplayVersion\"=\"$version\"" \
+      '"Publisher"="The payclause developers"' '"DisplayIcon"=' '"UninstallString"=' \
+      '"QuietUninstallString"='; do
+      grep -qF -- "$value" <<< "$entry" || fail "$mode: the entry lacks $value"
     done
     echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
     wine "$dir/uninstall.exe" /S

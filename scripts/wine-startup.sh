@@ -7,6 +7,7 @@ set -euo pipefail
 runs=$1
 shift
 declare -A times
+wineserver -p 2> /dev/null || true # stays between the starts: each start is the program's, not Wine's
 for _ in $(seq "$runs"); do
   for pair in "$@"; do
     title=${pair%%=*} exe=${pair#*=}
@@ -18,11 +19,13 @@ for _ in $(seq "$runs"); do
       sleep 0.01
     done
     times[$pair]+="$(( ($(date +%s%N) - start) / 1000000 )) "
-    wineserver -k 2> /dev/null || true # the program and whatever Wine started for it
+    kill -9 "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
+    sleep 0.5
   done
 done
 for pair in "$@"; do
   median=$(tr ' ' '\n' <<< "${times[$pair]}" | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
   echo "$(basename "${pair#*=}"): median $median ms of $runs starts (${times[$pair]% })"
 done
+wineserver -k 2> /dev/null || true

@@ -17,14 +17,16 @@ apt_update() {
 
 # The sanitizer and fuzzer runtimes of this release's clang: libclang-rt-N-dev, where the
 # release's clang depends on clang-N.
+clang_version() {
+  apt-cache depends clang 2> /dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
+    head -n 1
+}
 clang_runtime() {
   local version
-  version=$(apt-cache depends clang 2> /dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
-    head -n 1)
-  if [ -z "$version" ]; then
+  version=$(clang_version)
+  if [ -z "$version" ]; then # a brand-new machine's apt has no package lists yet
     apt_update > /dev/null
-    version=$(apt-cache depends clang | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
-      head -n 1)
+    version=$(clang_version)
   fi
   [ -n "$version" ] || { echo "setup: this release's apt knows no clang" >&2; exit 1; }
   echo "libclang-rt-$version-dev"

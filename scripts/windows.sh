@@ -111,12 +111,13 @@ PY
 
 # The installer under Wine: silently for the current user, then silently for all users
 # (Wine's user is an administrator), each time checking the program, its shortcut and its
-# entry in Apps & features, then uninstalling silently and checking that nothing is left.
+# entry in Apps & features, then uninstalling silently and checking that nothing is left but
+# a file of the user's own that was in the folder before.
 installer_check() {
   local setup=$1 c=$WINEPREFIX/drive_c user
   user=$(wine cmd /c 'echo %USERNAME%' 2> /dev/null | tr -d '\r')
   local key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause'
-  local mode dir menu root
+  local mode dir menu root own
   for mode in /CurrentUser /AllUsers; do
     if [ "$mode" = /CurrentUser ]; then
       dir="$c/users/$user/AppData/Local/Programs/payclause"
@@ -128,6 +129,12 @@ installer_check() {
       root=HKEY_LOCAL_MACHINE
     fi
     key="$root\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause"
+    # The per-user folder already holds a file of the user's, which the uninstaller keeps.
+    own=
+    if [ "$mode" = /CurrentUser ]; then
+      own="$dir/licenses/我的笔记.txt"
+      mkdir -p "${own%/*}" && echo mine > "$own"
+    fi
     wine "$setup" /S "$mode"
     wineserver -w
     [ -f "$dir/payclause.exe" ] || fail "$mode: no payclause.exe in $dir"
@@ -150,10 +157,15 @@ installer_check() {
     wineserver -w
     sleep 2 # the uninstaller finishes from a copy of itself
     wineserver -w
+    if [ -n "$own" ]; then
+      [ "$(find "$dir")" = "$(printf '%s\n' "$dir" "${own%/*}" "$own")" ] ||
+        fail "$mode: the user's own file gone, or more left: $(find "$dir")"
+      rm -r "$dir"
+    fi
     [ ! -e "$dir" ] || fail "$mode: left behind: $(find "$dir")"
     [ ! -e "$menu/合同金额大小写转换.lnk" ] || fail "$mode: the shortcut is left"
     ! wine reg query "$key" > /dev/null 2>&1 || fail "$mode: the Apps & features entry is left"
-    echo "uninstalled ($mode): nothing left"
+    echo "uninstalled ($mode): nothing left${own:+ but the file of the user}"
   done
 }
 

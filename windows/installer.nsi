@@ -132,7 +132,15 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$INSTDIR\payclause.exe"
   Delete "$INSTDIR\说明.txt"
-  RMDir /r "$INSTDIR\licenses"
+  ; By name, as scripts/windows.sh writes them: the folder the user chose may hold files of
+  ; their own, and those stay.
+  Delete "$INSTDIR\licenses\LICENSE.txt"
+  Delete "$INSTDIR\licenses\Intel-decimal-library.txt"
+  Delete "$INSTDIR\licenses\Qt-LGPL-3.0.txt"
+  Delete "$INSTDIR\licenses\Qt-GPL-3.0.txt"
+  Delete "$INSTDIR\licenses\Qt-source-and-relinking.txt"
+  Delete "$INSTDIR\licenses\Qt-third-party-notices.txt"
+  RMDir "$INSTDIR\licenses"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ${If} $AllUsers == 1

@@ -249,7 +249,11 @@ unzip -l "dist/payclause-$version-win64.zip"
 
 stage "the installer"
 cp "$build/src/payclause.ico" "$stage_dir/"
+for f in "$stage_dir"/licenses/*; do
+  printf 'Delete "$INSTDIR\\licenses\\%s"\n' "${f##*/}"
+done > "$build/license-deletes.nsh"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage_dir" \
+  -DLICENSE_DELETES="$build/license-deletes.nsh" \
   -DOUTFILE="$top/dist/payclause-$version-win64-setup.exe" windows/installer.nsi
 rm "$stage_dir/payclause.ico"
 file "dist/payclause-$version-win64-setup.exe"

@@ -2,7 +2,8 @@
 ; For the user who runs it, with no administrator rights asked for; for all users when it is
 ; run as administrator. /CurrentUser or /AllUsers on the command line choose for themselves,
 ; and /S installs (and, for the uninstaller, uninstalls) silently.
-; makensis -DVERSION=1.1.0 -DSTAGE=folder-with-the-files -DOUTFILE=setup.exe installer.nsi
+; makensis -DVERSION=1.1.0 -DSTAGE=folder-with-the-files -DOUTFILE=setup.exe \
+;   -DLICENSE_DELETES=file-with-a-Delete-line-for-each-of-STAGE\licenses installer.nsi
 
 Unicode true
 Target amd64-unicode
@@ -132,14 +133,9 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$INSTDIR\payclause.exe"
   Delete "$INSTDIR\说明.txt"
-  ; By name, as scripts/windows.sh writes them: the folder the user chose may hold files of
-  ; their own, and those stay.
-  Delete "$INSTDIR\licenses\LICENSE.txt"
-  Delete "$INSTDIR\licenses\Intel-decimal-library.txt"
-  Delete "$INSTDIR\licenses\Qt-LGPL-3.0.txt"
-  Delete "$INSTDIR\licenses\Qt-GPL-3.0.txt"
-  Delete "$INSTDIR\licenses\Qt-source-and-relinking.txt"
-  Delete "$INSTDIR\licenses\Qt-third-party-notices.txt"
+  ; By name, the ones the installer took (LICENSE_DELETES lists them): the folder the user
+  ; chose may hold files of their own, and those stay.
+  !include "${LICENSE_DELETES}"
   RMDir "$INSTDIR\licenses"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -3,13 +3,31 @@
 # mingw-w64 cross compiler (posix thread model): Qt 5 (qtbase-opensource-src) static and
 # release, and Intel's decimal floating-point library (intelrdfpmath). Both land in one
 # prefix in the cache folder (PAYCLAUSE_CACHE, default ~/.cache/payclause), named by a key of
-# the source versions, the options and this script, so a later run on the same machine reuses
-# it; without it, everything is built from source. Prints the prefix on its last line.
+# the source versions, the options, this script and the compilers (below), so a later run on
+# the same machine reuses it; without it, everything is built from source. Prints the prefix on its last line.
 # Expects the cross compiler and a deb-src line for the archive (scripts/windows.sh sees to
 # both).
+#   windows-toolkit.sh                  build, or find in the cache; prints the prefix
+#   windows-toolkit.sh --key            print the cache key only
+#   windows-toolkit.sh --complete DIR   mark DIR complete if it holds all that is taken from it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+
+# Only a prefix with every file the Windows build takes from it is marked complete, so a
+# build that lost one is made again rather than failing every later run with that key.
+mark_complete() {
+  local f
+  for f in notices/LICENSE.LGPL3 notices/LICENSE.GPL3 notices/intelrdfpmath-copyright \
+    qt-configure-line.txt qt-source-version.txt lib/libbidgcc000.a lib/cmake/Qt5/Qt5Config.cmake; do
+    [ -s "$1/$f" ] || { echo "windows-toolkit: $1/$f is missing" >&2; return 1; }
+  done
+  touch "$1/.complete"
+}
+if [ "${1:-}" = --complete ]; then
+  mark_complete "$2"
+  exit
+fi
 
 cross=x86_64-w64-mingw32
 qt_options=(
@@ -27,13 +45,36 @@ bid_version=$(source_version intelrdfpmath)
 [ -n "$qt_version" ] && [ -n "$bid_version" ] ||
   { echo "windows-toolkit: apt knows no source of qtbase-opensource-src or intelrdfpmath" >&2; exit 1; }
 
+# Qt's configure calls the plain $cross-gcc and $cross-g++, which Debian's alternatives may
+# point at the win32 or the posix compilers: a folder of its own, first on PATH, points them
+# at the posix ones for the whole build.
+compilers=$(mktemp -d)
+trap 'rm -rf "$compilers"' EXIT
+for tool in gcc g++; do
+  real=$(command -v "$cross-$tool-posix") || { echo "windows-toolkit: no $cross-$tool-posix" >&2; exit 1; }
+  ln -s "$(readlink -f "$real")" "$compilers/$cross-$tool"
+done
+export PATH=$compilers:$PATH
+
+# The key names everything the result depends on: the sources, the options, this script, the
+# compiler actually run and the Debian packages of the compilers, the mingw-w64 headers and
+# runtime and the binutils.
+toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime
+  gcc-mingw-w64-base mingw-w64-x86-64-dev mingw-w64-common binutils-mingw-w64-x86-64)
 key=$( {
   echo "qtbase $qt_version" "intelrdfpmath $bid_version" "${qt_options[*]}"
-  $cross-g++-posix --version | head -n 1
-  cat "$0"
+  readlink -f "$compilers/$cross-g++"
+  $cross-g++ --version | head -n 1
+  dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' "${toolchain_packages[@]}"
+  grep -v '^ *#' "$0" # the script's commands, not its comments
 } | sha256sum | cut -c1-16)
+[ "${1:-}" = --key ] && { echo "$key"; exit 0; }
 cache=${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}
 prefix=$cache/win64-toolkit-$key
+mkdir -p "$cache"
+# One build of a key at a time: a second caller waits for the first and then takes its result.
+exec 9> "$cache/win64-toolkit-$key.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "windows-toolkit: cached in $prefix" >&2
   echo "$prefix"
@@ -56,7 +97,7 @@ bid_src=$(find "$work" -maxdepth 1 -type d -name 'intelrdfpmath-*' | head -n 1)
 stage "Intel's decimal library"
 # The by-value variant with explicit rounding and flags (libbidgcc000), as on Linux; the
 # makefile's Windows settings name the Microsoft tools, so the archiver is given here.
-make -C "$bid_src/LIBRARY" -j "$(nproc)" CC=$cross-gcc-posix AR_CMD="$cross-ar rv" AR_OUT= \
+make -C "$bid_src/LIBRARY" -j "$(nproc)" CC=$cross-gcc AR_CMD="$cross-ar rv" AR_OUT= \
   CC_NAME_INDEX=3 CC_INDEX=3 _HOST_OS=Windows_NT _HOST_ARCH=x86_64 \
   CALL_BY_REF=0 GLOBAL_RND=0 GLOBAL_FLAGS=0 UNCHANGED_BINARY_FLAGS=0 >> "$log" 2>&1 ||
   fail "building the decimal library"
@@ -80,16 +121,15 @@ make -C "$work/qt-build" install >> "$log" 2>&1 || fail "installing Qt"
 printf '%s\n' "${qt_options[*]}" > "$prefix/qt-configure-line.txt"
 echo "qtbase-opensource-src $qt_version" > "$prefix/qt-source-version.txt"
 mkdir -p "$prefix/notices"
-cp "$qt_src"/LICENSE.LGPL3 "$qt_src"/LICENSE.GPL3 "$prefix/notices/" 2> /dev/null || true
+cp "$qt_src"/LICENSE.LGPL3 "$qt_src"/LICENSE.GPL3 "$prefix/notices/"
 (cd "$qt_src" && find src -name 'qt_attribution.json' -print0 | tar --null -T - -cf -) |
   tar -C "$prefix/notices" -xf -
 (cd "$qt_src" && find src/3rdparty -maxdepth 3 \( -iname 'LICENSE*' -o -iname 'COPYING*' \
   -o -iname 'NOTICE*' -o -iname '*LICENSE.txt' \) -type f -print0 | tar --null -T - -cf -) |
   tar -C "$prefix/notices" -xf -
-cp "$bid_src/eula.txt" "$prefix/notices/intelrdfpmath-eula.txt" 2> /dev/null || true
-cp "$bid_src/debian/copyright" "$prefix/notices/intelrdfpmath-copyright" 2> /dev/null || true
+cp "$bid_src/debian/copyright" "$prefix/notices/intelrdfpmath-copyright"
 
 rm -rf "$work"
-touch "$prefix/.complete"
+mark_complete "$prefix"
 stage "done"
 echo "$prefix"

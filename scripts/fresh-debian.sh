@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Proves payclause on brand-new minimal Debian roots (debootstrap --variant=minbase, from the
-# Debian archive this machine's apt uses; scripts/debian-root.sh):
-#   the README's two commands on Debian 12 and 13, each in a root of its own, with no display:
+# Proves payclause on brand-new minimal Debian roots (mmdebstrap --variant=minbase, from the
+# Debian archive this machine's apt uses; scripts/debian-root.sh), of the releases that
+# scripts/releases names for each check:
+#   readme: the README's two commands, each release in a root of its own, with no display:
 #     bash scripts/run.sh    must build and then say in one line that there is no display,
 #     bash scripts/test.sh   must pass;
-#   the package's build dependencies: a Debian 12 root with only build-essential and what
-#     debian/control names builds the package, its tests included;
-#   the amd64 package (dist/, from scripts/package.sh): apt installs it on brand-new Debian 12,
-#     13 and 14 roots, pulling its dependencies, and there its window opens and computes the
-#     typical run (scripts/typical-run.sh, on Xvfb).
-# Everything it mounts or makes is undone when it ends, also when it fails. Runs as root.
+#   build-deps: a root with only build-essential and what debian/control names builds the
+#     package, its tests included;
+#   install: the amd64 package (dist/, from scripts/package.sh): apt installs it, pulling its
+#     dependencies; every library the program and the toolkit's X11 platform plugin need is
+#     then found, before anything else is installed; then, with what the check needs, its
+#     window opens and computes the typical run (scripts/typical-run.sh, on Xvfb).
+# Everything it makes is removed when it ends, also when it fails. Runs as root.
 #   fresh-debian.sh [readme] [build-deps] [install]   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+prefix=fresh-debian
+source scripts/lib.sh
 source scripts/debian-root.sh
 roots_init
 trap roots_cleanup EXIT
@@ -21,10 +25,8 @@ parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(readme build-deps install)
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 
-stage() { printf '\nfresh-debian: %s (%s s so far)\n' "$1" "$SECONDS"; }
-
 if wants readme; then
-  for suite in bookworm trixie; do
+  for suite in $(releases_with readme); do
     stage "the README's commands: a brand-new $suite root"
     new_root "readme-$suite" "$suite"
 
@@ -36,23 +38,23 @@ if wants readme; then
     tail -n 3 "$work/run-$suite.log"
     said=$(tail -n 1 "$work/run-$suite.log")
     if [ "$status" -ne 1 ] || [[ "$said" != payclause:*DISPLAY* ]]; then
-      echo "fresh-debian: run.sh on $suite ended with $status, not with the no-display line" >&2
       tail -n 40 "$work/run-$suite.log"
-      exit 1
+      fail "run.sh on $suite ended with $status, not with the no-display line"
     fi
 
     stage "$suite: bash scripts/test.sh"
     in_root "readme-$suite" 'bash scripts/test.sh' > "$work/test-$suite.log" 2>&1 ||
       { tail -n 80 "$work/test-$suite.log"; exit 1; }
-    grep -E 'tests passed|Test #' "$work/test-$suite.log"
+    grep -E 'tests passed|Test #|tests ran|skipped in' "$work/test-$suite.log"
   done
 fi
 
 if wants build-deps; then
   # The package's build dependencies are complete: a brand-new root with nothing but
   # build-essential and what debian/control names builds the package, its tests included.
-  stage "the Debian package: a brand-new bookworm root with build-essential and the build dependencies"
-  new_root package bookworm
+  suite=$(releases_with build-deps | head -n 1)
+  stage "the Debian package: a brand-new $suite root with build-essential and the build dependencies"
+  new_root package "$suite"
   in_root package 'apt-get update -q && apt-get install -y -q --no-install-recommends build-essential &&
     apt-get build-dep -y -q --no-install-recommends ./' > "$work/build-deps.log" 2>&1 ||
     { tail -n 40 "$work/build-deps.log"; exit 1; }
@@ -64,8 +66,8 @@ fi
 if wants install; then
   version=$(dpkg-parsechangelog -S Version)
   deb=dist/payclause_${version}_amd64.deb
-  [ -f "$deb" ] || { echo "fresh-debian: no $deb (scripts/package.sh makes it)" >&2; exit 1; }
-  for suite in bookworm trixie forky; do
+  [ -f "$deb" ] || fail "no $deb (scripts/package.sh makes it)"
+  for suite in $(releases_with install); do
     stage "the amd64 package on a brand-new $suite root"
     new_root "install-$suite" "$suite"
     cp "$deb" "$work/install-$suite/tmp/"
@@ -73,6 +75,15 @@ if wants install; then
       apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")" \
       > "$work/install-$suite.log" 2>&1 || { tail -n 40 "$work/install-$suite.log"; exit 1; }
     grep -E '^Setting up (payclause|libqt5widgets)' "$work/install-$suite.log"
+    # What the package's Depends brought is all the program needs: nothing is installed yet
+    # that could stand in for a missing one.
+    in_root "install-$suite" 'plugin=$(find /usr/lib -path "*/qt5/plugins/platforms/libqxcb.so")
+      [ -n "$plugin" ] || { echo "no X11 platform plugin"; exit 1; }
+      for elf in /usr/bin/payclause "$plugin"; do
+        missing=$(ldd "$elf" | grep "not found") && { echo "$elf: $missing"; exit 1; }
+      done
+      echo "every library of payclause and of $plugin found"' ||
+      fail "the package's dependencies on $suite are not complete"
     # Then what the check needs (only after: it must not bring what the package lacks).
     in_root "install-$suite" 'apt-get install -y -q --no-install-recommends xvfb xauth xdotool \
       imagemagick > /dev/null 2>&1 || exit 1

@@ -4,18 +4,18 @@
 # from the seed corpus in fuzz/corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+prefix=hardening
+source scripts/lib.sh
 bash scripts/setup.sh --test
 
-build=build-hardening
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DPAYCLAUSE_SANITIZE=ON -DPAYCLAUSE_FUZZ=ON
-cmake --build "$build" -j "$(nproc)"
+build=$(preset_dir hardening)
+cmake --preset hardening > /dev/null
+cmake --build --preset hardening -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure
+run_tests hardening "sanitizer build"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build-release --target payclause -j "$(nproc)"
+cmake --preset release > /dev/null
+cmake --build --preset release --target payclause -j "$(nproc)"
 exec build-release/src/payclause

@@ -1,0 +1,100 @@
+# What every script of payclause's shares. Sourced, not run; the script sets `prefix` (the
+# word its messages start with) before sourcing.
+#   as_root COMMAND...         runs COMMAND as root: directly when root, through sudo otherwise
+#   need_root WHY              ends the script unless it runs as root
+#   apt_update                 apt-get update, once per script
+#   install_missing PACKAGE... installs those of the packages that are not installed
+#   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
+#   archive_uri                the Debian archive's address, as this machine's apt reaches it
+#   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
+#   release_building ARCH      the codename of the release whose package for ARCH is built
+#   release_state CODENAME     released or testing
+#   host_arches                the processors whose packages are built on this machine
+# The table of releases is scripts/releases.
+export DEBIAN_FRONTEND=noninteractive
+: "${prefix:=payclause}"
+lib_releases=$(dirname "${BASH_SOURCE[0]}")/releases
+lib_updated=
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
+need_root() {
+  [ "$(id -u)" -eq 0 ] || fail "needs root: $1"
+}
+
+stage() { printf '\n%s: %s (%s s so far)\n' "$prefix" "$1" "$SECONDS"; }
+fail() {
+  echo "$prefix: FAIL: $*" >&2
+  exit 1
+}
+
+apt_update() {
+  [ -n "$lib_updated" ] || as_root apt-get update -q
+  lib_updated=yes
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q 'install ok installed'; }
+
+install_missing() {
+  local p missing=()
+  for p in "$@"; do
+    installed "$p" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  echo "$prefix: installing ${missing[*]}"
+  apt_update
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+archive_uri() {
+  local uri
+  uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CREATED_BY)' |
+    awk '$3 == "main" && $4 == "Packages" && $2 !~ /[-\/]/ { print $1; exit }')
+  [ -n "$uri" ] || fail "apt knows no Debian archive (run apt-get update?)"
+  echo "${uri%/}"
+}
+
+lib_table() { grep -v '^#' "$lib_releases" | awk 'NF == 5'; }
+releases_with() { lib_table | awk -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
+release_building() { lib_table | awk -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
+release_state() { lib_table | awk -v r="$1" '$1 == r { print $3 }'; }
+host_arches() { lib_table | awk 'NR == 1 { gsub(",", " ", $4); print $4 }'; }
+
+# The build folder of a preset (CMakePresets.json): build for the tests, build-NAME otherwise.
+preset_dir() {
+  case "$1" in
+    tests) echo build ;;
+    *) echo "build-$1" ;;
+  esac
+}
+
+# run_tests PRESET LABEL [CTEST-OPTION...]: the preset's tests, then every skip with its
+# reason and how many of the tests ran. A failure is returned after that list.
+run_tests() {
+  local preset=$1 label=$2 status=0
+  shift 2
+  ctest --preset "$preset" "$@" || status=$?
+  test_skips "$(preset_dir "$preset")/Testing/Temporary/LastTest.log" "$label"
+  return "$status"
+}
+
+# test_skips LASTTEST.LOG LABEL: "LABEL: N of M tests ran", then each skip, in the test that
+# skipped it, with its reason: those of tests that did not run at all and those of single
+# cases inside tests that ran.
+test_skips() {
+  [ -s "$1" ] || fail "no test log $1: no test ran"
+  awk -v label="$2" '
+    / Testing: / { name = $NF; total++ }
+    /^SKIP   : / { sub(/^SKIP   : /, ""); skips = skips sprintf("\n  skipped in %s: %s", name, $0) }
+    /^Skip regular expression found/ { notrun++; left = left (left ? ", " : "") name }
+    END {
+      printf "%s: %d of %d tests ran%s%s\n", label, total - notrun, total,
+        (left ? ", left out: " left : ""), skips
+    }' "$1"
+}

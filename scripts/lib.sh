@@ -86,15 +86,18 @@ run_tests() {
 
 # test_skips LASTTEST.LOG LABEL: "LABEL: N of M tests ran", then each skip, in the test that
 # skipped it, with its reason: those of tests that did not run at all and those of single
-# cases inside tests that ran.
+# cases inside tests that ran; last the counts, as "summary: N passed, N failed, N skipped".
 test_skips() {
   [ -s "$1" ] || fail "no test log $1: no test ran"
   awk -v label="$2" '
     / Testing: / { name = $NF; total++ }
     /^SKIP   : / { sub(/^SKIP   : /, ""); skips = skips sprintf("\n  skipped in %s: %s", name, $0) }
     /^Skip regular expression found/ { notrun++; left = left (left ? ", " : "") name }
+    /^Test Passed/ { passed++ }
+    /^Test Failed/ { failed++ }
     END {
       printf "%s: %d of %d tests ran%s%s\n", label, total - notrun, total,
-        (left ? ", left out: " left : ""), skips
+        (left ? ", not run: " left : ""), skips
+      printf "summary: %d passed, %d failed, %d skipped\n", passed, failed, notrun
     }' "$1"
 }

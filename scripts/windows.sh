@@ -13,60 +13,54 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
-
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-stage() { printf '\nwindows: %s (%s s so far)\n' "$1" "$SECONDS"; }
-fail() { echo "windows: FAIL: $*" >&2; exit 1; }
+prefix=windows
+source scripts/lib.sh
 
 stage "tools"
-tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  dpkg-dev perl python3 make wine wine64 xvfb xauth xdotool x11-utils imagemagick nsis
-  icoutils zip unzip fonts-wqy-microhei cmake git)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-# Debian's source packages come from the archive apt already uses, with a deb-src line.
-if ! apt-get indextargets --format '$(CREATED_BY) $(RELEASE)' 2> /dev/null |
-  grep -q '^Sources '; then
-  mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
-    awk '$3 == "main" && $2 !~ /-/ { print $1 " " $2; exit }')
-  [ -n "$mirror" ] || fail "apt knows no Debian archive for the source packages"
+# The build (the cross compilers, the host compiler and make that Qt's configure builds its
+# own tools with), the checks (file, objdump), Wine on an X server, the installer's and the
+# zip's tools.
+tools=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 dpkg-dev perl python3 make file wine wine64 xvfb xauth xdotool
+  x11-utils imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
+# Debian's source packages come from the archive apt already uses: this adds a deb-src line
+# for it (/etc/apt/sources.list.d/payclause-sources.sources) where apt has none.
+if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sources; then
+  suite=$(apt-get indextargets --format '$(RELEASE) $(COMPONENT) $(CREATED_BY)' |
+    awk '$2 == "main" && $3 == "Packages" && $1 !~ /[-\/]/ { print $1; exit }')
   printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "${mirror% *}" "${mirror#* }" /usr/share/keyrings/debian-archive-keyring.gpg |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/payclause-sources.sources > /dev/null
-  missing+=(debian-archive-keyring)
+    "$(archive_uri)" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
+    as_root tee /etc/apt/sources.list.d/payclause-sources.sources > /dev/null
+  lib_updated=
+  tools+=(debian-archive-keyring)
+  apt_update
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing "${tools[@]}"
 
 [ "${1:-}" = --tools ] && exit 0
 
 stage "the toolkit for Windows"
-prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
+toolkit=$(bash scripts/windows-toolkit.sh | tail -n 1)
+[ -f "$toolkit/.complete" ] || fail "no complete toolkit: $toolkit"
 
 version=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-build=$top/build-windows
+build=$top/$(preset_dir windows)
 # The licenses and notices of everything linked into the .exe, beside payclause's own.
 licenses() {
-  local dest=$1 n=$prefix/notices
+  local dest=$1 n=$toolkit/notices
   cp "$n/LICENSE.LGPL3" "$dest/Qt-LGPL-3.0.txt"
   cp "$n/LICENSE.GPL3" "$dest/Qt-GPL-3.0.txt"
   cp "$n/intelrdfpmath-copyright" "$dest/Intel-decimal-library.txt"
   {
-    echo "Qt $(sed 's/.* //' "$prefix/qt-source-version.txt") is linked into payclause.exe statically, under the"
+    echo "Qt $(sed 's/.* //' "$toolkit/qt-source-version.txt") is linked into payclause.exe statically, under the"
     echo "GNU Lesser General Public License version 3 (Qt-LGPL-3.0.txt, with the GPL it"
     echo "builds on in Qt-GPL-3.0.txt)."
     echo
-    echo "Its source is Debian's source package $(cat "$prefix/qt-source-version.txt" | tr ' ' '='),"
-    echo "from Debian's archive (apt-get source qtbase-opensource-src=$(sed 's/.* //' "$prefix/qt-source-version.txt"))."
+    echo "Its source is Debian's source package $(cat "$toolkit/qt-source-version.txt" | tr ' ' '='),"
+    echo "from Debian's archive (apt-get source qtbase-opensource-src=$(sed 's/.* //' "$toolkit/qt-source-version.txt"))."
     echo "It was configured for this build with:"
     echo
-    echo "  configure $(cat "$prefix/qt-configure-line.txt")"
+    echo "  configure $(cat "$toolkit/qt-configure-line.txt")"
     echo
     echo "To relink payclause.exe against another build of Qt, build payclause's own source"
     echo "(MIT License) with that Qt: its scripts/windows.sh does every step of this build."
@@ -152,6 +146,10 @@ installer_check() {
       '"QuietUninstallString"='; do
       grep -qF -- "$value" <<< "$entry" || fail "$mode: the entry lacks $value"
     done
+    # The same entry in the registry file Wine keeps on disk, where the uninstall is checked.
+    local hive=$WINEPREFIX/user.reg entry_key='CurrentVersion\\\\Uninstall\\\\payclause\]'
+    [ "$root" = HKEY_CURRENT_USER ] || hive=$WINEPREFIX/system.reg
+    grep -q "$entry_key" "$hive" || fail "$mode: the entry is not in $hive"
     echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
     wine "$dir/uninstall.exe" /S
     wineserver -w
@@ -164,18 +162,19 @@ installer_check() {
     fi
     [ ! -e "$dir" ] || fail "$mode: left behind: $(find "$dir")"
     [ ! -e "$menu/合同金额大小写转换.lnk" ] || fail "$mode: the shortcut is left"
-    ! wine reg query "$key" > /dev/null 2>&1 || fail "$mode: the Apps & features entry is left"
+    # The registry as Wine keeps it on disk, where the entry was found while installed.
+    wineserver -w
+    [ -s "$hive" ] || fail "$mode: no registry file $hive"
+    ! grep -q "$entry_key" "$hive" || fail "$mode: the Apps & features entry is left"
     echo "uninstalled ($mode): nothing left${own:+ but the file of the user}"
   done
 }
 
 stage "payclause $version and its tests, cross-built"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DPAYCLAUSE_WIN_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_BENCHMARKS=ON \
-  > "$build.log" 2>&1 ||
+# --fresh: a cache of an earlier configure names the toolkit of an earlier key.
+PAYCLAUSE_WIN_PREFIX=$toolkit cmake --preset windows --fresh > "$build.log" 2>&1 ||
   { tail -n 40 "$build.log"; fail "configure"; }
-grep -E 'left out' "$build.log" || true
-cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$build.log"; fail "build"; }
+cmake --build --preset windows -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$build.log"; fail "build"; }
 exe=$build/src/payclause.exe
 
 stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"
@@ -207,6 +206,7 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/displa
   2> /dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 stage "a fresh Wine prefix ($(wine --version))"
@@ -233,7 +233,7 @@ wine regedit /S "$work/font.reg"
 wineserver -w
 
 stage "the test suite under Wine"
-ctest --test-dir "$build" --output-on-failure
+run_tests windows "under Wine"
 
 stage "the portable zip"
 stage_dir=$build/payclause-$version-win64

@@ -16,6 +16,11 @@ for _ in $(seq "$runs"); do
     pid=$!
     until xdotool search --onlyvisible --name "$title" > /dev/null 2>&1; do
       kill -0 "$pid" 2> /dev/null || { echo "wine-startup: $exe ended without a window" >&2; exit 1; }
+      if [ $(( $(date +%s%N) - start )) -gt 120000000000 ]; then
+        kill -9 "$pid" 2> /dev/null || true
+        echo "wine-startup: $exe showed no window in 120 s" >&2
+        exit 1
+      fi
       sleep 0.01
     done
     times[$pair]+="$(( ($(date +%s%N) - start) / 1000000 )) "

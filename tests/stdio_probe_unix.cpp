@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 QByteArray captureStandardOutput(const std::function<void()> &f)
@@ -13,18 +14,22 @@ QByteArray captureStandardOutput(const std::function<void()> &f)
     int fds[2];
     if (pipe(fds) != 0)
         return QByteArray("pipe failed");
+    // Read while f writes: a pipe holds only so much before the writer waits for a reader.
+    QByteArray out;
+    std::thread reader([&out, from = fds[0]] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(from, buf, sizeof buf)) > 0)
+            out.append(buf, int(n));
+    });
     const int saved = dup(STDOUT_FILENO);
     dup2(fds[1], STDOUT_FILENO);
     close(fds[1]);
     f();
     std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
+    dup2(saved, STDOUT_FILENO); // the last write end closes: the reader sees the end
     close(saved);
-    QByteArray out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, int(n));
+    reader.join();
     close(fds[0]);
     return out;
 }

@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cstdio>
+
 #include <memory>
 
 namespace {
@@ -86,6 +88,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(app.get()));
     }
     void cleanup() { app.reset(); }
+
+    // The capture itself: a trace longer than a pipe holds reaches the test whole.
+    void captureTakesMoreThanAPipeHolds()
+    {
+        const QByteArray line(1023, 'x');
+        const QByteArray trace = captureStandardOutput([&] {
+            for (int i = 0; i < 256; ++i)
+                std::fwrite((line + '\n').constData(), 1, 1024, stdout);
+        });
+        QCOMPARE(trace.size(), 256 * 1024);
+        QVERIFY(trace.startsWith(line + '\n') && trace.endsWith(line + '\n'));
+    }
 
     void typicalRunGivesThreeLines()
     {

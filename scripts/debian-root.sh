@@ -43,27 +43,33 @@ roots_apt_options() {
   fi
 }
 
-# The base system of a release, as a tarball; made once per machine and archive state.
+# The base system of a release, as a tarball; made once per machine, archive state and options.
 roots_base() {
-  local suite=$1 mirror stamp base log
+  local suite=$1 mirror stamp base log options=(--variant=minbase)
+  if [ "$(release_state "$suite")" = testing ]; then
+    options+=(--aptopt="$(roots_apt_options "$suite")")
+    # In testing some of loong64's libraries were rebuilt apart from the amd64 ones of the
+    # same version, so their changelogs differ, and dpkg refuses to install both of a
+    # Multi-Arch: same pair. Its roots keep no changelogs.
+    options+=(--dpkgopt='path-exclude=/usr/share/doc/*/changelog.Debian.*')
+  fi
   mirror=$(archive_uri)
   # The date of the release's Release file, fetched by apt's own helper, so that a base is
   # made again when the archive moves on.
-  /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file "$mirror/dists/$suite/InRelease" \
-    "$roots_work/InRelease-$suite" > /dev/null || fail "the archive has no $suite"
+  /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file \
+    "$mirror/dists/$suite/InRelease" "$roots_work/InRelease-$suite" > /dev/null ||
+    fail "the archive has no $suite"
   stamp=$(sed -n 's/^Date: //p' "$roots_work/InRelease-$suite" | head -n 1)
   [ -n "$stamp" ] || fail "$suite's Release file has no date"
-  stamp=$(date -u -d "$stamp" +%Y%m%dT%H%M)
+  stamp=$(date -u -d "$stamp" +%Y%m%dT%H%M)-$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-8)
   base=${PAYCLAUSE_BASES:-${TMPDIR:-/tmp}}/payclause-$suite-minbase-$stamp.tar
   if [ ! -s "$base" ]; then
     log=$roots_work/mmdebstrap-$suite.log
-    printf '%s: mmdebstrap --variant=minbase %s\n' "$prefix" "$suite" >&2
-    local options=()
-    [ -z "$(roots_apt_options "$suite")" ] || options+=(--aptopt="$(roots_apt_options "$suite")")
+    printf '%s: mmdebstrap %s %s\n' "$prefix" "${options[*]}" "$suite" >&2
     [ "${PAYCLAUSE_ROOTS_PAUSE:-}" != base ] ||
       options+=(--customize-hook="echo base > '$PAYCLAUSE_ROOTS_PAUSED'; sleep infinity")
-    unshare --mount --propagation private -- mmdebstrap --variant=minbase --mode=root \
-      --format=tar "${options[@]}" "$suite" "$base.part" "$mirror" > "$log" 2>&1 ||
+    unshare --mount --propagation private -- mmdebstrap --mode=root --format=tar \
+      "${options[@]}" "$suite" "$base.part" "$mirror" > "$log" 2>&1 ||
       { tail -n 30 "$log" >&2; rm -f "$base.part"; fail "mmdebstrap $suite"; }
     mv "$base.part" "$base"
   fi
@@ -78,16 +84,9 @@ new_root() {
   mkdir "$root"
   tar -C "$root" -xf "$base"
   roots_pause unpacked
-  # What the root's apt needs to reach the archive (not packages): name resolution, and the
-  # settings that let it read this archive copy.
+  # What the root's apt needs to reach the archive (not packages): name resolution (the base
+  # carries the settings that let it read this archive copy).
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-  roots_apt_options "$suite" > "$root/etc/apt/apt.conf.d/99host-archive"
-  if [ "$(release_state "$suite")" = testing ]; then
-    # In testing some of loong64's libraries were rebuilt apart from the amd64 ones of the
-    # same version, so their changelogs differ, and dpkg refuses to install both of a
-    # Multi-Arch: same pair. The root keeps no changelogs.
-    echo 'path-exclude=/usr/share/doc/*/changelog.Debian.*' > "$root/etc/dpkg/dpkg.cfg.d/99no-changelogs"
-  fi
   # No service starts inside the root.
   printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
   chmod +x "$root/usr/sbin/policy-rc.d"

@@ -5,14 +5,15 @@
 #   readme: the README's two commands, each release in a root of its own, with no display:
 #     bash scripts/run.sh    must build and then say in one line that there is no display,
 #     bash scripts/test.sh   must pass;
-#   build-deps: a root with only build-essential and what debian/control names builds the
-#     package, its tests included;
-#   install: the amd64 package (dist/, from scripts/package.sh): apt installs it, pulling its
-#     dependencies; every library the program and the toolkit's X11 platform plugin need is
-#     then found, before anything else is installed; then, with what the check needs, its
-#     window opens and computes the typical run (scripts/typical-run.sh, on Xvfb).
+#   install: the amd64 package and the source package (dist/, from scripts/package.sh) given
+#     to autopkgtest, which runs debian/tests on a brand-new testbed of the release: the
+#     package with only what its Depends bring (every library found, the no-display line,
+#     the installed files), and the typical run by keyboard on Xvfb (its trace and its result
+#     pane, read over the accessibility bus).
 # Everything it makes is removed when it ends, also when it fails. Runs as root.
-#   fresh-debian.sh [readme] [build-deps] [install]   (default: all three)
+# (That the build dependencies in debian/control are complete, scripts/package.sh shows: sbuild
+# builds the package, its tests included, in a clean minbase chroot with only those.)
+#   fresh-debian.sh [readme] [install]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=fresh-debian
@@ -22,7 +23,7 @@ roots_init
 trap roots_cleanup EXIT
 work=$roots_work
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(readme build-deps install)
+[ ${#parts[@]} -gt 0 ] || parts=(readme install)
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 
 if wants readme; then
@@ -49,50 +50,22 @@ if wants readme; then
   done
 fi
 
-if wants build-deps; then
-  # The package's build dependencies are complete: a brand-new root with nothing but
-  # build-essential and what debian/control names builds the package, its tests included.
-  suite=$(releases_with build-deps | head -n 1)
-  stage "the Debian package: a brand-new $suite root with build-essential and the build dependencies"
-  new_root package "$suite"
-  in_root package 'apt-get update -q && apt-get install -y -q --no-install-recommends build-essential &&
-    apt-get build-dep -y -q --no-install-recommends ./' > "$work/build-deps.log" 2>&1 ||
-    { tail -n 40 "$work/build-deps.log"; exit 1; }
-  in_root package 'DH_QUIET=1 dpkg-buildpackage -us -uc -b' > "$work/package.log" 2>&1 ||
-    { tail -n 60 "$work/package.log"; exit 1; }
-  grep -E 'tests passed|dpkg-deb: building' "$work/package.log"
-fi
-
 if wants install; then
+  # The installed-package tests of debian/tests, by autopkgtest, each release on a brand-new
+  # testbed unpacked from its minbase tarball (autopkgtest's unshare backend).
   version=$(dpkg-parsechangelog -S Version)
-  deb=dist/payclause_${version}_amd64.deb
-  [ -f "$deb" ] || fail "no $deb (scripts/package.sh makes it)"
+  deb=dist/payclause_${version}_amd64.deb dsc=dist/payclause_${version}.dsc
+  [ -f "$deb" ] && [ -f "$dsc" ] || fail "no $deb or $dsc (scripts/package.sh makes them)"
+  builders
   for suite in $(releases_with install); do
-    stage "the amd64 package on a brand-new $suite root"
-    new_root "install-$suite" "$suite"
-    cp "$deb" "$work/install-$suite/tmp/"
-    in_root "install-$suite" "apt-get update -q > /dev/null &&
-      apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")" \
-      > "$work/install-$suite.log" 2>&1 || { tail -n 40 "$work/install-$suite.log"; exit 1; }
-    grep -E '^Setting up (payclause|libqt5widgets)' "$work/install-$suite.log"
-    # What the package's Depends brought is all the program needs: nothing is installed yet
-    # that could stand in for a missing one.
-    in_root "install-$suite" 'plugin=$(find /usr/lib -path "*/qt5/plugins/platforms/libqxcb.so")
-      [ -n "$plugin" ] || { echo "no X11 platform plugin"; exit 1; }
-      for elf in /usr/bin/payclause "$plugin"; do
-        missing=$(ldd "$elf" | grep "not found") && { echo "$elf: $missing"; exit 1; }
-      done
-      echo "every library of payclause and of $plugin found"' ||
-      fail "the package's dependencies on $suite are not complete"
-    # Then what the check needs (only after: it must not bring what the package lacks).
-    in_root "install-$suite" 'apt-get install -y -q --no-install-recommends xvfb xauth xdotool \
-      imagemagick > /dev/null 2>&1 || exit 1
-      Xvfb :5 -noreset -nolisten tcp -screen 0 1280x1024x24 2> /dev/null &
-      sleep 2
-      DISPLAY=:5 bash scripts/typical-run.sh /tmp/typical-run.png /usr/bin/payclause
-      status=$?
-      kill %1
-      exit $status'
+    stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
+    autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
+      unshare --release "$suite" --tarball "$(roots_base "$suite")" \
+      > "$work/autopkgtest-$suite.log" 2>&1 ||
+      { tail -n 80 "$work/autopkgtest-$suite.log"; fail "autopkgtest on $suite"; }
+    grep -E '^(every library|without a display|menu entry|result pane|付款比例|typical run:)' \
+      "$work/autopkgtest-$suite.log" || true
+    sed -n '/@@@@ summary/,$p' "$work/autopkgtest-$suite.log" | tail -n +2
   done
 fi
 

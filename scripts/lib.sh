@@ -4,6 +4,7 @@
 #   need_root WHY              ends the script unless it runs as root
 #   apt_update                 apt-get update, once per script
 #   install_missing PACKAGE... installs those of the packages that are not installed
+#   builders                   sbuild, autopkgtest and mmdebstrap, ready for their unshare modes
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
 #   archive_uri                the Debian archive's address, as this machine's apt reaches it
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
@@ -50,6 +51,20 @@ install_missing() {
   echo "$prefix: installing ${missing[*]}"
   apt_update
   as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+builders() {
+  install_missing sbuild autopkgtest mmdebstrap uidmap debian-archive-keyring
+  # The unshare modes map a chroot's users onto subordinate ids of the user who runs them;
+  # Debian gives them to every user it adds, but not to root.
+  local map
+  for map in /etc/subuid /etc/subgid; do
+    if ! grep -q "^$(id -un):" "$map" 2> /dev/null; then
+      echo "$prefix: giving $(id -un) the subordinate ids 100000-165535 (/etc/subuid, /etc/subgid)"
+      as_root usermod --add-subuids 100000-165535 --add-subgids 100000-165535 "$(id -un)"
+      return
+    fi
+  done
 }
 
 archive_uri() {

@@ -1,39 +1,38 @@
 #!/usr/bin/env bash
-# Builds the Debian packages the Debian way and checks them, for the processors in
-# scripts/releases, all from one source package (dist/payclause_VERSION.dsc) made from HEAD
-# and checked by lintian:
-#   amd64    here, dpkg-buildpackage with the whole test suite run during the build;
-#   arm64    here, a cross build (the cross and nocheck build profiles, build dependencies
-#            through multiarch);
-#   riscv64  the same in a brand-new Debian 13 root (Debian 12 has no riscv64);
-#   loong64  the same in a brand-new Debian 14 root (only Debian 14 has loong64).
-# Each foreign build is followed by the whole test suite built for that processor and run
-# under qemu-user (called explicitly: no binfmt registration is relied on), the tests that
-# start the program driven from a native build of their drivers. Each package gets lintian (no
-# error, no warning) and scripts/check-package.sh. The packages are left in dist/ as
-# payclause_VERSION_ARCH.deb. Installs what is missing first.
+# Builds the Debian packages with Debian's own builder and checks them, for the processors in
+# scripts/releases, all from one source package made once from HEAD (dist/payclause_VERSION.dsc):
+#   every package  sbuild, in a clean chroot of the release that builds it (an mmdebstrap
+#                  minbase tarball, scripts/debian-root.sh; sbuild's unshare mode), cross
+#                  builds with --host=ARCH and the cross and nocheck profiles; the amd64 build
+#                  runs the whole test suite; lintian runs as sbuild runs it, inside the chroot
+#                  with the release's own lintian, and any error or warning fails the build;
+#   every package  scripts/check-package.sh: its contents, and the packaged program started
+#                  (through qemu for a foreign processor), on the release that builds it;
+#   foreign suites the whole test suite built for each foreign processor from the same source
+#                  and run under qemu-user (called explicitly: no binfmt registration is relied
+#                  on), the tests that start the program driven from a native build of their
+#                  drivers: arm64's here, the others' in a brand-new root of their release.
+# The packages are left in dist/ as payclause_VERSION_ARCH.deb. Installs what is missing first.
 #
-#   package.sh                     all four (needs root, for the roots)
-#   package.sh --here DSC ARCH...  only these, from that source package, on this machine
-#                                  (what runs inside the roots)
+#   package.sh                     all of it (needs root, for the chroots and roots)
+#   package.sh --suite DSC ARCH    only the check of ARCH's package (dist/) and ARCH's suite,
+#                                  from that source package, on this machine (what runs
+#                                  inside the roots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 prefix=package
 source scripts/lib.sh
-export DH_QUIET=1 # the build's commands themselves are not echoed
 
 native=$(dpkg --print-architecture)
-here_only= dsc=
-if [ "${1:-}" = --here ]; then
-  [ $# -ge 3 ] || fail "usage: package.sh --here DSC ARCH..."
-  here_only=yes dsc=$(readlink -f "$2")
-  shift 2
-  arches=("$@")
+version=$(dpkg-parsechangelog -S Version)
+suite_only= dsc=
+if [ "${1:-}" = --suite ]; then
+  [ $# -eq 3 ] || fail "usage: package.sh --suite DSC ARCH"
+  suite_only=$3 dsc=$(readlink -f "$2")
 else
-  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --here DSC ARCH...)"
-  need_root "the processors this release lacks are built in brand-new roots"
-  read -r -a arches <<< "$(host_arches)"
+  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --suite DSC ARCH)"
+  need_root "the packages are built in chroots and roots"
 fi
 
 # The GNU triplet of a Debian architecture, and the emulator that runs its programs.
@@ -43,31 +42,21 @@ emulator_for() {
   command -v "qemu-$cpu-static" || command -v "qemu-$cpu"
 }
 
-stage "tools"
-bash scripts/setup.sh --package
-cross_tools=()
-for arch in "${arches[@]}"; do
-  [ "$arch" = "$native" ] && continue
+# The cross compilers of ARCH and the emulator, with ARCH's libraries through multiarch.
+cross_tools() {
+  local arch=$1 t
+  t=$(triplet "$arch")
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     as_root dpkg --add-architecture "$arch"
     lib_updated=
   fi
-  t=$(triplet "$arch")
-  # crossbuild-essential-ARCH where the release has it; the cross compilers themselves where
-  # it has not (Debian 14 for loong64).
-  if apt-cache show "crossbuild-essential-$arch" > /dev/null 2>&1; then
-    cross_tools+=("crossbuild-essential-$arch")
-  else
-    cross_tools+=("gcc-$t" "g++-$t")
-  fi
-done
-# The emulator: qemu-user-static in Debian 12, qemu-user (static since Debian 13) after.
-if apt-cache show qemu-user-static 2> /dev/null | grep -q '^Filename:.*qemu-user-static_'; then
-  cross_tools+=(qemu-user-static)
-else
-  cross_tools+=(qemu-user)
-fi
-install_missing "${cross_tools[@]}"
+  # The emulator: qemu-user-static in Debian 12, qemu-user (static since Debian 13) after.
+  local qemu=qemu-user
+  apt_update
+  apt-cache show qemu-user-static 2> /dev/null | grep -q '^Filename:.*qemu-user-static_' &&
+    qemu=qemu-user-static
+  install_missing "gcc-$t" "g++-$t" "$qemu"
+}
 
 # Build dependencies for one host architecture and set of profiles, only when some are missing.
 build_deps() {
@@ -79,105 +68,138 @@ build_deps() {
   fi
 }
 
-version=$(dpkg-parsechangelog -S Version)
 work=$top/build-package
 rm -rf "$work"
 mkdir -p "$work" dist
 
-# One source package, made once from the committed tree, from which every processor's package
-# and every foreign suite is built, here and in the roots.
-if [ -z "$dsc" ]; then
-  stage "the source package, from $(git rev-parse --short HEAD)"
-  [ -z "$(git status --porcelain --untracked-files=no)" ] ||
-    echo "$prefix: uncommitted changes are not in the packages: they are built from HEAD"
-  mkdir "$work/source"
-  git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/source" -xf -
-  (cd "$work/source" && dpkg-source -q -b "payclause-$version") > "$work/source.log" 2>&1 ||
-    { cat "$work/source.log"; fail "dpkg-source"; }
-  dsc=$work/source/payclause_$version.dsc
-  lintian --fail-on error,warning --info "$dsc"
-  cp "$dsc" "$work/source/payclause_$version.tar."* dist/
-fi
-# unpack ARCH: the source package unpacked in a folder of ARCH's own; sets src.
+# unpack NAME: the source package unpacked in a folder of its own; sets src.
 unpack() {
   src=$work/$1/payclause-$version
   mkdir -p "$work/$1"
-  dpkg-source -q -x "$dsc" "$src" > /dev/null || fail "dpkg-source -x $dsc"
+  dpkg-source -q -x "$dsc" "$src" > /dev/null 2>&1 || fail "dpkg-source -x $dsc"
 }
 
+# check ARCH: the package's contents and its program, through the emulator for another processor.
 check() {
-  local arch=$1 emulator=${2:-}
-  local deb=$work/$arch/payclause_${version}_$arch.deb
-  local changes=$work/$arch/payclause_${version}_$arch.changes
-  stage "lintian $arch"
-  lintian --fail-on error,warning --info "$deb"
-  lintian --fail-on error,warning --info "$changes"
+  local arch=$1 emulator=
+  if [ "$arch" != "$native" ]; then
+    cross_tools "$arch"
+    emulator=$(emulator_for "$(triplet "$arch")") || fail "no emulator for $arch"
+  fi
   stage "contents of the $arch package"
-  bash scripts/check-package.sh "$deb" $emulator
-  cp "$deb" dist/
+  bash scripts/check-package.sh "dist/payclause_${version}_$arch.deb" $emulator
 }
 
-# The drivers of the tests that start the program, built natively: QProcess does not work
-# inside qemu-user, so these start the foreign program through the emulator instead.
-host_tests=
-native_drivers() {
-  [ -n "$host_tests" ] && return
-  host_tests=$work/$native/payclause-$version/obj-$(triplet "$native")/tests
-  [ -x "$host_tests/test_process" ] && return
+# suite ARCH: the whole test suite built for ARCH and run under qemu, with the drivers of the
+# tests that start the program built natively (QProcess does not work inside qemu-user, so
+# these start the foreign program through the emulator instead).
+suite() {
+  local arch=$1 drivers
   stage "native drivers of the tests that start the program"
   build_deps "$native" ""
   unpack drivers
-  host_tests=$src/build/tests
+  drivers=$src/build/tests
   (cd "$src" && cmake --preset tests && cmake --build --preset tests -j "$(nproc)" \
     --target test_process test_hidpi) > "$work/native-drivers.log" 2>&1 ||
     { tail -n 40 "$work/native-drivers.log"; fail "the native drivers"; }
-}
 
-for arch in "${arches[@]}"; do
-  unpack "$arch"
-  if [ "$arch" = "$native" ]; then
-    stage "$arch package, with the test suite"
-    build_deps "$arch" ""
-    (cd "$src" && dpkg-buildpackage -us -uc -b)
-    check "$arch"
-    continue
-  fi
-
-  t=$(triplet "$arch")
-  qemu=$(emulator_for "$t") || fail "no emulator for $arch"
-  stage "$arch package, cross build"
+  stage "$arch test suite under qemu, from the same source package"
+  cross_tools "$arch"
   build_deps "$arch" cross,nocheck
-  (cd "$src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -a"$arch" -Pcross,nocheck)
-  check "$arch" "$qemu"
-
-  native_drivers
-  stage "$arch test suite under $qemu, from the same source"
   unpack "$arch-tests"
-  (cd "$src" && PAYCLAUSE_HOST_TESTS=$host_tests cmake --preset "cross-$arch" &&
+  (cd "$src" && PAYCLAUSE_HOST_TESTS=$drivers cmake --preset "cross-$arch" &&
     cmake --build --preset "cross-$arch" -j "$(nproc)") > "$work/$arch-tests.log" 2>&1 ||
     { tail -n 40 "$work/$arch-tests.log"; fail "the $arch test suite's build"; }
+  local kind
   kind=$(file -b "$src/build-cross-$arch/src/payclause")
   [[ $kind == "ELF 64-bit"* ]] || fail "no program built for $arch: $kind"
   (cd "$src" && run_tests "cross-$arch" "$arch under qemu")
-done
+}
 
-[ -n "$here_only" ] && exit 0
+stage "tools"
+bash scripts/setup.sh --package
 
-# The processors this release lacks, each in a brand-new root of the release that builds it,
-# from the same source package.
+if [ -n "$suite_only" ]; then
+  check "$suite_only"
+  suite "$suite_only"
+  exit 0
+fi
+
+stage "the source package, from $(git rev-parse --short HEAD)"
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  echo "$prefix: uncommitted changes are not in the packages: they are built from HEAD"
+mkdir "$work/source"
+git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/source" -xf -
+(cd "$work/source" && dpkg-source -q -b "payclause-$version") > "$work/source.log" 2>&1 ||
+  { cat "$work/source.log"; fail "dpkg-source"; }
+dsc=$work/source/payclause_$version.dsc
+cp "$dsc" "$work/source/payclause_$version.tar."* dist/
+
 source scripts/debian-root.sh
 roots_init
 trap roots_cleanup EXIT
+builders
+
+# How sbuild builds here: in the unshare chroot, lintian inside it failing the build on any
+# error or warning, and for a cross build the cross compilers by name (not every release has
+# crossbuild-essential-ARCH), with the host's C and C++ libraries.
+cat > "$work/sbuild.conf" << 'EOF'
+$chroot_mode = 'unshare';
+$run_lintian = 1;
+$lintian_opts = ['--fail-on', 'error,warning', '--info'];
+$lintian_require_success = 1;
+$run_autopkgtest = 0;
+$run_piuparts = 0;
+$build_arch_all = 0;
+$crossbuild_core_depends = {
+EOF
+for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
+  t=$(triplet "$arch")
+  printf "  %s => ['gcc-%s:native', 'g++-%s:native', 'libc-dev', 'libstdc++-dev'],\n" \
+    "$arch" "$t" "$t" >> "$work/sbuild.conf"
+done
+printf '};\n1;\n' >> "$work/sbuild.conf"
+
+for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
+  release=$(release_building "$arch")
+  tarball=$(roots_base "$release")
+  options=(--dist="$release" --chroot="$tarball" --arch-any --no-arch-all)
+  build_options=
+  if [ "$arch" = "$native" ]; then
+    stage "$arch package, sbuild in a clean $release chroot, with the test suite"
+  else
+    stage "$arch package, sbuild --host=$arch in a clean $release chroot"
+    options+=(--host="$arch" --profiles=cross,nocheck)
+    build_options=nocheck
+  fi
+  mkdir -p "$work/$arch"
+  (cd "$work/$arch" && SBUILD_CONFIG=$work/sbuild.conf DEB_BUILD_OPTIONS=$build_options \
+    sbuild "${options[@]}" "$dsc") > "$work/sbuild-$arch.log" 2>&1 ||
+    { grep -E '^(E|W): |Lintian run failed' "$work/sbuild-$arch.log" | tail -n 20
+      tail -n 60 "$work/sbuild-$arch.log"; fail "sbuild $arch"; }
+  grep -E '^(Status|Lintian|Build-Time): ' "$work/$arch/payclause_${version}_$arch.build" |
+    tr '\n' ' '
+  echo
+  cp "$work/$arch/payclause_${version}_$arch.deb" dist/
+done
+
+for arch in $(host_arches); do
+  check "$arch"
+  [ "$arch" = "$native" ] || suite "$arch"
+done
+
+# The processors this release lacks: the package checked and the suite run in a brand-new
+# root of the release that builds it, from the same source package.
 for arch in $(lib_table | awk 'NR > 1 { gsub(",", " ", $4); print $4 }'); do
-  suite=$(release_building "$arch")
-  stage "$arch: a brand-new $suite root"
-  new_root "$arch" "$suite"
-  mkdir -p "$roots_work/$arch/work/source"
+  release=$(release_building "$arch")
+  stage "$arch: a brand-new $release root"
+  new_root "$arch" "$release"
+  mkdir -p "$roots_work/$arch/work/source" "$roots_work/$arch/work/payclause/dist"
   cp "$dsc" "${dsc%.dsc}.tar."* "$roots_work/$arch/work/source/"
+  cp "dist/payclause_${version}_$arch.deb" "$roots_work/$arch/work/payclause/dist/"
   in_root "$arch" "apt-get update -q > /dev/null && apt-get install -y -q --no-install-recommends \
-    git > /dev/null && bash scripts/package.sh --here /work/source/$(basename "$dsc") $arch"
-  cp "$roots_work/$arch/work/payclause/dist/payclause_${version}_$arch.deb" dist/
+    git > /dev/null && bash scripts/package.sh --suite /work/source/$(basename "$dsc") $arch"
 done
 
 stage "done"
-ls -l dist/payclause_"${version}"_*.deb
+ls -l dist/payclause_"${version}"*

@@ -46,8 +46,8 @@ case "$mode" in
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
   --package)
     # Building and checking the Debian packages: the packaging tools and the checks' tools
-    # (the cross compilers and the emulator come from scripts/package.sh, by the names of
-    # each release).
+    # (Debian's builder and test runner come from scripts/package.sh and fresh-debian.sh, the
+    # cross compilers and the emulator from scripts/package.sh, by the names of each release).
     profiles=()
     packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db file git) ;;
 esac

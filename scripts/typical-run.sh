@@ -4,16 +4,39 @@
 # writes to standard output (a file here); leaves a screenshot of the screen. Under Wine
 # (--wine, with WINEPREFIX set) it then closes the window (taskkill without /F: WM_CLOSE, as
 # the close box sends), and the program must end with status 0; on X11 without a window
-# manager it is ended.
-# Usage: typical-run.sh [--wine] SCREENSHOT.png COMMAND [ARGUMENT...]
+# manager it is ended. With --pane (on X11) it also reads the result pane as a screen reader
+# does, over an AT-SPI bus it starts (dbus-daemon, at-spi2-core, python3-pyatspi), and checks
+# every filled-in line: the amounts in figures and in words, the tax-exclusive amounts and the
+# tax.
+# Usage: typical-run.sh [--wine | --pane] SCREENSHOT.png COMMAND [ARGUMENT...]
 set -euo pipefail
-wine=
+wine= pane=
 [ "${1:-}" = --wine ] && { wine=yes; shift; }
+[ "${1:-}" = --pane ] && { pane=yes; shift; }
 shot=$1
 shift
+here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+bus=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  rm -rf "$out" "$bus"
+}
+trap cleanup EXIT
 fail() { echo "typical run: FAIL: $*" >&2; exit 1; }
+
+if [ -n "$pane" ]; then
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
+    > /dev/null 2> "$bus/dbus.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -S "$bus/socket" ] && break; sleep 0.1; done
+  [ -S "$bus/socket" ] || fail "no D-Bus session bus: $(cat "$bus/dbus.log")"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$bus/launcher.log" &
+  pids+=($!)
+  sleep 1
+fi
 
 start=$(date +%s%N)
 "$@" > "$out" 2> /dev/null &
@@ -55,6 +78,16 @@ sleep 1.5
 key Return                             # Yes: a third installment takes the rest
 sleep 3
 import -window root "$shot"
+if [ -n "$pane" ]; then
+  said=$(/usr/bin/python3 "$here/tests/atspi_pane.py" | sed 's/[[:space:]]*$//' | grep .) ||
+    fail "the result pane could not be read over the accessibility bus"
+  echo "result pane:"
+  echo "$said"
+  [ "$said" = "付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51
+付款比例：50%,小写金额：500.00,大写金额：伍佰元整,税率为：13,不含税金额：442.48,税额为：57.52
+付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01" ] ||
+    fail "the result pane is not the typical run's"
+fi
 expected=$'30 300.00\n50 500.00\n20 200.00\n100 1000.00'
 if [ -n "$wine" ]; then
   wine taskkill /im "$(basename "${@: -1}")" > /dev/null 2>&1 # WM_CLOSE, as the close box

@@ -7,23 +7,7 @@ import time
 
 import pyatspi
 
-
-def find_app(name, seconds=60):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == name and app.childCount > 0:
-                return app
-        time.sleep(0.5)
-    sys.exit("no application %r on the accessibility bus" % name)
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
+from atspi_app import find_app, walk
 
 
 def main():

@@ -4,10 +4,10 @@
 # writes to standard output (a file here); leaves a screenshot of the screen. Under Wine
 # (--wine, with WINEPREFIX set) it then closes the window (taskkill without /F: WM_CLOSE, as
 # the close box sends), and the program must end with status 0; on X11 without a window
-# manager it is ended. With --pane (on X11) it also reads the result pane as a screen reader
-# does, over an AT-SPI bus it starts (dbus-daemon, at-spi2-core, python3-pyatspi), and checks
-# every filled-in line: the amounts in figures and in words, the tax-exclusive amounts and the
-# tax.
+# manager it is ended. It also checks every filled-in line of the result pane (the amounts
+# in figures and in words, the tax-exclusive amounts and the tax): under Wine copied from the
+# pane through the clipboard (xclip); on X11 with --pane read as a screen reader does, over an
+# AT-SPI bus it starts (dbus-daemon, at-spi2-core, python3-pyatspi).
 # Usage: typical-run.sh [--wine | --pane] SCREENSHOT.png COMMAND [ARGUMENT...]
 set -euo pipefail
 wine= pane=
@@ -78,9 +78,19 @@ sleep 1.5
 key Return                             # Yes: a third installment takes the rest
 sleep 3
 import -window root "$shot"
-if [ -n "$pane" ]; then
+if [ -n "$wine" ]; then
+  # The result pane's text as a user takes it: a click into it, select all, copy; Wine hands
+  # the Windows clipboard to X11's.
+  click 500 150
+  key ctrl+a ctrl+c
+  said=$(xclip -o -selection clipboard 2> /dev/null | tr -d '\r' | sed 's/[[:space:]]*$//' | grep .) ||
+    fail "nothing came from the result pane through the clipboard"
+  pane=yes
+elif [ -n "$pane" ]; then
   said=$(/usr/bin/python3 "$here/tests/atspi_pane.py" | sed 's/[[:space:]]*$//' | grep .) ||
     fail "the result pane could not be read over the accessibility bus"
+fi
+if [ -n "$pane" ]; then
   echo "result pane:"
   echo "$said"
   [ "$said" = "付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51

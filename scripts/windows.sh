@@ -22,7 +22,7 @@ stage "tools"
 # zip's tools.
 tools=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 dpkg-dev perl python3 make file wine wine64 xvfb xauth xdotool
-  x11-utils imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
+  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
 # Debian's source packages come from the archive apt already uses: this adds a deb-src line
 # for it (/etc/apt/sources.list.d/payclause-sources.sources) where apt has none.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sources; then
@@ -151,6 +151,10 @@ installer_check() {
     [ "$root" = HKEY_CURRENT_USER ] || hive=$WINEPREFIX/system.reg
     grep -q "$entry_key" "$hive" || fail "$mode: the entry is not in $hive"
     echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
+    if [ "$mode" = /CurrentUser ]; then
+      # The installed program, started from where the installer put it, does the typical run.
+      bash scripts/typical-run.sh --wine "$build/typical-run-installed.png" wine "$dir/payclause.exe"
+    fi
     wine "$dir/uninstall.exe" /S
     wineserver -w
     sleep 2 # the uninstaller finishes from a copy of itself

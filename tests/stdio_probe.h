@@ -16,7 +16,8 @@ QByteArray captureStandardOutput(const std::function<void()> &f);
 void withStandardOutputClosed(const std::function<void()> &f);
 
 // Runs f with standard output a pipe whose reader is gone. Returns false when f left a
-// broken-pipe signal pending for the process (POSIX); true otherwise.
+// broken-pipe signal pending for the process (POSIX), or when the pipe was not broken after
+// all (Windows, which has no such signal); true otherwise.
 bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f);
 
 // Watches one folder for its files being opened or read.

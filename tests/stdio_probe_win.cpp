@@ -51,8 +51,13 @@ bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
         return false;
     CloseHandle(reader); // nobody will ever read
     withStandardOutputHandle(writer, f);
+    // Windows has no broken-pipe signal to leave behind; what is checked is that f really met
+    // a broken pipe: a write to it fails as one.
+    DWORD written = 0;
+    const bool broken = !WriteFile(writer, "x", 1, &written, nullptr) &&
+                        (GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE);
     CloseHandle(writer);
-    return true; // Windows has no broken-pipe signal
+    return broken;
 }
 
 // Windows reports changes to a folder, not a file being opened for reading.

@@ -163,7 +163,10 @@ printf '};\n1;\n' >> "$work/sbuild.conf"
 for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
   release=$(release_building "$arch")
   tarball=$(roots_base "$release")
-  options=(--dist="$release" --chroot="$tarball" --arch-any --no-arch-all)
+  # The chroot is the release's; the .changes names the changelog's distribution, as the
+  # package that was built carries it.
+  options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
+    --no-arch-all)
   build_options=
   if [ "$arch" = "$native" ]; then
     stage "$arch package, sbuild in a clean $release chroot, with the test suite"
@@ -174,12 +177,16 @@ for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
   fi
   mkdir -p "$work/$arch"
   (cd "$work/$arch" && SBUILD_CONFIG=$work/sbuild.conf DEB_BUILD_OPTIONS=$build_options \
-    sbuild "${options[@]}" "$dsc") > "$work/sbuild-$arch.log" 2>&1 ||
-    { grep -E '^(E|W): |Lintian run failed' "$work/sbuild-$arch.log" | tail -n 20
-      tail -n 60 "$work/sbuild-$arch.log"; fail "sbuild $arch"; }
-  grep -E '^(Status|Lintian|Build-Time): ' "$work/$arch/payclause_${version}_$arch.build" |
-    tr '\n' ' '
-  echo
+    sbuild "${options[@]}" "$dsc") > "$work/sbuild-$arch.log" 2>&1 || {
+    build_log=$work/$arch/payclause_${version}_$arch.build
+    [ -f "$build_log" ] || build_log=$work/sbuild-$arch.log
+    grep -E '^(E|W): |Lintian run failed' "$build_log" | tail -n 20 || true
+    tail -n 40 "$build_log"
+    fail "sbuild $arch"
+  }
+  summary=$(grep -E '^(Status|Lintian|Build-Time): ' "$work/$arch/payclause_${version}_$arch.build")
+  echo $summary
+  grep -qx 'Lintian: pass' <<< "$summary" || fail "lintian did not pass on $arch"
   cp "$work/$arch/payclause_${version}_$arch.deb" dist/
 done
 

@@ -173,6 +173,10 @@ for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
   else
     stage "$arch package, sbuild --host=$arch in a clean $release chroot"
     options+=(--host="$arch" --profiles=cross,nocheck)
+    # A cross build resolves its build dependencies with apt's external solver, which sbuild
+    # copies in from this machine when the chroot has none; from Debian 13 on it is in
+    # apt-utils, and this machine's would not run there (another libapt-pkg).
+    options+=(--chroot-setup-commands='apt-get -q update && apt-get -q -y --no-install-recommends install apt-utils')
     build_options=nocheck
   fi
   mkdir -p "$work/$arch"

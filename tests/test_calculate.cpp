@@ -1,6 +1,7 @@
 #include "MyApp.h"
 #include "boxes.h"
 #include "quiet.h"
+#include "schedule.h"
 #include "stdio_probe.h"
 
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
-
-#include <cstdio>
 
 #include <memory>
 
@@ -89,14 +88,17 @@ private slots:
     }
     void cleanup() { app.reset(); }
 
-    // The capture itself: a trace longer than a pipe holds reaches the test whole.
+    // The capture itself: a trace longer than a pipe holds, written as the trace is, reaches
+    // the test whole.
     void captureTakesMoreThanAPipeHolds()
     {
         const QByteArray line(1023, 'x');
+        bool written = true;
         const QByteArray trace = captureStandardOutput([&] {
             for (int i = 0; i < 256; ++i)
-                std::fwrite((line + '\n').constData(), 1, 1024, stdout);
+                written = writeToStandardOutput(line + '\n') && written;
         });
+        QVERIFY(written);
         QCOMPARE(trace.size(), 256 * 1024);
         QVERIFY(trace.startsWith(line + '\n') && trace.endsWith(line + '\n'));
     }

@@ -87,7 +87,7 @@ check() {
     emulator=$(emulator_for "$(triplet "$arch")") || fail "no emulator for $arch"
   fi
   stage "contents of the $arch package"
-  bash scripts/check-package.sh "dist/payclause_${version}_$arch.deb" $emulator
+  bash scripts/check-package.sh "$top/dist/payclause_${version}_$arch.deb" $emulator
 }
 
 # suite ARCH: the whole test suite built for ARCH and run under qemu, with the drivers of the

@@ -25,7 +25,6 @@ prefix=package
 source scripts/lib.sh
 
 native=$(dpkg --print-architecture)
-version=$(dpkg-parsechangelog -S Version)
 suite_only= dsc=
 if [ "${1:-}" = --suite ]; then
   [ $# -eq 3 ] || fail "usage: package.sh --suite DSC ARCH"
@@ -118,6 +117,7 @@ suite() {
 
 stage "tools"
 bash scripts/setup.sh --package
+version=$(dpkg-parsechangelog -S Version)
 
 if [ -n "$suite_only" ]; then
   check "$suite_only"

@@ -78,11 +78,13 @@ unpack() {
   dpkg-source -q -x "$dsc" "$src" > /dev/null 2>&1 || fail "dpkg-source -x $dsc"
 }
 
-# check ARCH: the package's contents and its program, through the emulator for another processor.
+# check ARCH: the package's contents and its program, through the emulator for another
+# processor (with that processor's libraries, those its build needs, through multiarch).
 check() {
   local arch=$1 emulator=
   if [ "$arch" != "$native" ]; then
     cross_tools "$arch"
+    build_deps "$arch" cross,nocheck
     emulator=$(emulator_for "$(triplet "$arch")") || fail "no emulator for $arch"
   fi
   stage "contents of the $arch package"

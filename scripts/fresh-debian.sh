@@ -20,13 +20,13 @@ prefix=fresh-debian
 source scripts/lib.sh
 source scripts/debian-root.sh
 roots_init
-trap roots_cleanup EXIT
 work=$roots_work
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(readme install)
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 
-if wants readme; then
+readme_commands() {
+  local suite status said
   for suite in $(releases_with readme); do
     stage "the README's commands: a brand-new $suite root"
     new_root "readme-$suite" "$suite"
@@ -48,15 +48,12 @@ if wants readme; then
       { tail -n 80 "$work/test-$suite.log"; exit 1; }
     grep -E 'tests passed|Test #|tests ran|skipped in' "$work/test-$suite.log"
   done
-fi
+}
 
-if wants install; then
-  # The installed-package tests of debian/tests, by autopkgtest, each release on a brand-new
-  # testbed unpacked from its minbase tarball (autopkgtest's unshare backend).
-  version=$(dpkg-parsechangelog -S Version)
-  deb=dist/payclause_${version}_amd64.deb dsc=dist/payclause_${version}.dsc
-  [ -f "$deb" ] && [ -f "$dsc" ] || fail "no $deb or $dsc (scripts/package.sh makes them)"
-  builders
+# The installed-package tests of debian/tests, by autopkgtest, each release on a brand-new
+# testbed unpacked from its minbase tarball (autopkgtest's unshare backend).
+installed_tests() {
+  local suite
   for suite in $(releases_with install); do
     stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
     autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
@@ -67,6 +64,35 @@ if wants install; then
       "$work/autopkgtest-$suite.log" || true
     sed -n '/@@@@ summary/,$p' "$work/autopkgtest-$suite.log" | tail -n +2
   done
+}
+
+if wants install; then
+  version=$(dpkg-parsechangelog -S Version)
+  deb=dist/payclause_${version}_amd64.deb dsc=dist/payclause_${version}.dsc
+  [ -f "$deb" ] && [ -f "$dsc" ] || fail "no $deb or $dsc (scripts/package.sh makes them)"
+  builders
+fi
+# With both, the installed-package tests go on in the background (in a process group of their
+# own, stopped if the rest fails) while the README's commands build and test in the roots:
+# much of either is apt and dpkg, which leave the cores idle.
+tests_job=
+trap '[ -z "$tests_job" ] || kill -TERM -- "-$tests_job" 2> /dev/null; roots_cleanup' EXIT
+if wants install && wants readme; then
+  set -m
+  installed_tests > "$work/installed-tests.log" 2>&1 &
+  tests_job=$!
+  set +m
+  readme_commands
+  status=0
+  wait "$tests_job" || status=$?
+  tests_job=
+  stage "the installed-package tests, from the background"
+  cat "$work/installed-tests.log"
+  [ "$status" -eq 0 ] || fail "the installed-package tests"
+elif wants install; then
+  installed_tests
+elif wants readme; then
+  readme_commands
 fi
 
 stage "passed on brand-new roots"

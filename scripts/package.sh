@@ -162,14 +162,16 @@ for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
 done
 printf '};\n1;\n' >> "$work/sbuild.conf"
 
-for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
+# build ARCH: ARCH's package by sbuild in a clean chroot of the release that builds it, into
+# dist/.
+build() {
+  local arch=$1 release tarball build_options= summary
   release=$(release_building "$arch")
   tarball=$(roots_base "$release")
   # The chroot is the release's; the .changes names the changelog's distribution, as the
   # package that was built carries it.
-  options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
+  local options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
     --no-arch-all)
-  build_options=
   if [ "$arch" = "$native" ]; then
     stage "$arch package, sbuild in a clean $release chroot, with the test suite"
   else
@@ -184,26 +186,22 @@ for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
   mkdir -p "$work/$arch"
   (cd "$work/$arch" && SBUILD_CONFIG=$work/sbuild.conf DEB_BUILD_OPTIONS=$build_options \
     sbuild "${options[@]}" "$dsc") > "$work/sbuild-$arch.log" 2>&1 || {
-    build_log=$work/$arch/payclause_${version}_$arch.build
+    local build_log=$work/$arch/payclause_${version}_$arch.build
     [ -f "$build_log" ] || build_log=$work/sbuild-$arch.log
     grep -E '^(E|W): |Lintian run failed' "$build_log" | tail -n 20 || true
     tail -n 40 "$build_log"
     fail "sbuild $arch"
   }
   summary=$(grep -E '^(Status|Lintian|Build-Time): ' "$work/$arch/payclause_${version}_$arch.build")
-  echo $summary
+  echo "$arch:" $summary
   grep -qx 'Lintian: pass' <<< "$summary" || fail "lintian did not pass on $arch"
   cp "$work/$arch/payclause_${version}_$arch.deb" dist/
-done
+}
 
-for arch in $(host_arches); do
-  check "$arch"
-  [ "$arch" = "$native" ] || suite "$arch"
-done
-
-# The processors this release lacks: the package checked and the suite run in a brand-new
-# root of the release that builds it, from the same source package.
-for arch in $(lib_table | awk 'NR > 1 { gsub(",", " ", $4); print $4 }'); do
+# in_its_root ARCH: for a processor this release lacks, its package checked and its suite run
+# in a brand-new root of the release that builds it, from the same source package.
+in_its_root() {
+  local arch=$1 release
   release=$(release_building "$arch")
   stage "$arch: a brand-new $release root"
   new_root "$arch" "$release"
@@ -212,7 +210,45 @@ for arch in $(lib_table | awk 'NR > 1 { gsub(",", " ", $4); print $4 }'); do
   cp "dist/payclause_${version}_$arch.deb" "$roots_work/$arch/work/payclause/dist/"
   in_root "$arch" "apt-get update -q > /dev/null && apt-get install -y -q --no-install-recommends \
     git > /dev/null && bash scripts/package.sh --suite /work/source/$(basename "$dsc") $arch"
+}
+
+# The processors of the other releases go on in the background, each in its own chroot and
+# root (much of it is apt and dpkg, which leave the cores idle), while this machine builds
+# and checks its own; each one's output is shown when it is waited for.
+# Each runs in a process group of its own (job control), so that a failure here stops it.
+foreign=()
+stop_foreign() {
+  local job
+  for job in "${foreign[@]}"; do kill -TERM -- "-${job#*:}" 2> /dev/null || true; done
+}
+trap 'stop_foreign; roots_cleanup' EXIT
+set -m
+for arch in $(lib_table | awk 'NR > 1 { gsub(",", " ", $4); print $4 }'); do
+  (build "$arch"; in_its_root "$arch") > "$work/foreign-$arch.log" 2>&1 &
+  foreign+=("$arch:$!")
 done
+set +m
+for arch in $(host_arches); do
+  build "$arch"
+done
+for arch in $(host_arches); do
+  check "$arch"
+  [ "$arch" = "$native" ] || suite "$arch"
+done
+failed=
+for job in "${foreign[@]}"; do
+  arch=${job%%:*}
+  status=0
+  wait "${job#*:}" || status=$?
+  stage "$arch, from the background"
+  if [ "$status" -eq 0 ]; then
+    grep -E "^(package: |$arch: |$arch under qemu: |summary: |package ok: )" "$work/foreign-$arch.log"
+  else
+    tail -n 80 "$work/foreign-$arch.log"
+    failed+=" $arch"
+  fi
+done
+[ -z "$failed" ] || fail "the packages of$failed"
 
 stage "done"
 ls -l dist/payclause_"${version}"*

@@ -155,7 +155,7 @@ $run_piuparts = 0;
 $build_arch_all = 0;
 $crossbuild_core_depends = {
 EOF
-for arch in $(lib_table | awk '{ gsub(",", " ", $4); print $4 }'); do
+for arch in $(lib_table | awk '$4 != "-" { gsub(",", " ", $4); print $4 }'); do
   t=$(triplet "$arch")
   printf "  %s => ['gcc-%s:native', 'g++-%s:native', 'libc-dev', 'libstdc++-dev'],\n" \
     "$arch" "$t" "$t" >> "$work/sbuild.conf"
@@ -223,7 +223,7 @@ stop_foreign() {
 }
 trap 'stop_foreign; roots_cleanup' EXIT
 set -m
-for arch in $(lib_table | awk 'NR > 1 { gsub(",", " ", $4); print $4 }'); do
+for arch in $(lib_table | awk 'NR > 1 && $4 != "-" { gsub(",", " ", $4); print $4 }'); do
   (build "$arch"; in_its_root "$arch") > "$work/foreign-$arch.log" 2>&1 &
   foreign+=("$arch:$!")
 done

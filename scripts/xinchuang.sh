@@ -47,10 +47,12 @@ store_version=$version.0 # MAJOR.MINOR.PATCH.BUILD, digits only, as the store as
 inside() {
   local arch=$1 native t libdir build stage files qtplugins
   native=$(dpkg --print-architecture)
+  install_missing dpkg-dev
   t=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH)
   local cross=()
   if [ "$arch" != "$native" ]; then
     dpkg --add-architecture "$arch"
+    lib_updated=
     cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t")
     install_missing "g++-$t" qemu-user-static
   fi

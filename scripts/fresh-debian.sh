@@ -60,7 +60,7 @@ installed_tests() {
       unshare --release "$suite" --tarball "$(roots_base "$suite")" \
       > "$work/autopkgtest-$suite.log" 2>&1 ||
       { tail -n 80 "$work/autopkgtest-$suite.log"; fail "autopkgtest on $suite"; }
-    grep -E '^(every library|without a display|menu entry|result pane|付款比例|typical run:)' \
+    grep -E '^(every library|without a display|menu entry|result pane|付款比例|typical run:|rule editor:|input method)' \
       "$work/autopkgtest-$suite.log" || true
     sed -n '/@@@@ summary/,$p' "$work/autopkgtest-$suite.log" | tail -n +2
   done

@@ -29,14 +29,18 @@ system_libraries='^(libc\.so\.6|libm\.so\.6|libdl\.so\.2|libpthread\.so\.0|librt
 limits=(--limit GLIBC=2.28 --limit GLIBCXX=3.4.25 --limit CXXABI=1.3.11)
 
 # The Qt plugins it carries: the X11 platform and its GL integrations, and the input-method
-# plugins of fcitx 4 (UOS V20, Kylin V10, with Sogou), fcitx5 (deepin 23/25), ibus, and Qt's
-# compose-key one.
+# plugins of fcitx 4 (UOS V20, Kylin V10, with Sogou), ibus, and Qt's compose-key one, in
+# files/plugins; fcitx5's (deepin 23/25) in files/libexec, the program's own folder.
+# Both fcitx plugins answer to QT_IM_MODULE=fcitx, the value fcitx 4 desktops set; Qt takes
+# the first plugin that has a key, looking in its plugin folder before the program's, so
+# fcitx means fcitx 4's plugin, and fcitx5 (QT_IM_MODULE=fcitx5) fcitx5's. In one folder
+# fcitx5's would come first by name, and fcitx 4 would get no input at all.
 plugins=(platforms/libqxcb.so xcbglintegrations/libqxcb-glx-integration.so
   xcbglintegrations/libqxcb-egl-integration.so
   platforminputcontexts/libfcitxplatforminputcontextplugin.so
-  platforminputcontexts/libfcitx5platforminputcontextplugin.so
   platforminputcontexts/libibusplatforminputcontextplugin.so
   platforminputcontexts/libcomposeplatforminputcontextplugin.so)
+app_plugins=(platforminputcontexts/libfcitx5platforminputcontextplugin.so)
 
 version=$(sed -n '1s/^payclause (\([0-9.]*\)).*/\1/p' debian/changelog)
 [ -n "$version" ] || fail "no version in debian/changelog"
@@ -93,12 +97,14 @@ inside() {
   "$strip" --strip-unneeded "$files/libexec/payclause"
   local p
   for p in "${plugins[@]}"; do
-    mkdir -p "$files/plugins/$(dirname "$p")"
-    install -m 644 "$qtplugins/$p" "$files/plugins/$p"
+    install -D -m 644 "$qtplugins/$p" "$files/plugins/$p"
+  done
+  for p in "${app_plugins[@]}"; do
+    install -D -m 644 "$qtplugins/$p" "$files/libexec/$p"
   done
   # Every library these need, found as the loader would, that the system does not give.
   local queue=() seen=" " lib path f
-  mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f)
+  mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f -name 'payclause' -o -name '*.so')
   while [ ${#queue[@]} -gt 0 ]; do
     f=${queue[0]}
     queue=("${queue[@]:1}")
@@ -118,7 +124,9 @@ inside() {
   # (DT_RPATH, which the loader takes before LD_LIBRARY_PATH, unlike DT_RUNPATH).
   patchelf --force-rpath --set-rpath '$ORIGIN/../lib' "$files/libexec/payclause"
   for f in "$files"/lib/*; do patchelf --force-rpath --set-rpath '$ORIGIN' "$f"; done
-  for f in "$files"/plugins/*/*; do patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$f"; done
+  for f in "$files"/plugins/*/* "$files"/libexec/*/*.so; do
+    patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$f"
+  done
   # Qt's own paths: its plugins are those beside the program, not those of the system's Qt
   # that this Qt was built to look in.
   printf '[Paths]\nPrefix=..\nPlugins=plugins\n' > "$files/libexec/qt.conf"
@@ -163,7 +171,7 @@ lower_references() {
   pmr=$(nm -D --defined-only "$files/libexec/payclause" | awk '$3 ~ /^_Z(TV|TI|TS)?NSt3pmr/ { print $3 }' |
     paste -sd, -)
   [ -n "$pmr" ] || fail "the program exports no std::pmr symbol"
-  for f in "$files"/lib/* "$files"/plugins/*/*; do
+  for f in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
     python3 scripts/elf-versions.py lower --to GLIBC=$base --only pow,exp,log,log2,exp2 \
       --from GLIBC_2.29 "$f"
     python3 scripts/elf-versions.py lower --to GLIBCXX=3.4 --only "$pmr" \
@@ -192,7 +200,7 @@ docs() {
   local arch=$1 files=$2 lib pkg pkgs=()
   install -m 644 debian/copyright "$files/doc/copyright"
   gzip -9n < debian/changelog > "$files/doc/changelog.gz"
-  for lib in "$files"/lib/* "$files"/plugins/*/*; do
+  for lib in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
     pkg=$(package_of "$(basename "$lib")")
     [ -n "$pkg" ] || fail "no package has $(basename "$lib")"
     pkgs+=("$pkg")
@@ -391,7 +399,7 @@ tried() {
     fonts-wqy-microhei libqt5gui5 qt5-gtk-platformtheme
   export DISPLAY=:57
   Xvfb "$DISPLAY" -screen 0 1280x800x24 > /dev/null 2>&1 &
-  local xvfb=$!
+  xvfb=$!
   trap 'kill $xvfb 2> /dev/null || true' EXIT
   for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
   # The system's own Qt plugins (its Qt 5, installed above), where a desktop may point Qt.
@@ -406,12 +414,41 @@ tried() {
   local program=$!
   for _ in $(seq 100); do xdotool search --onlyvisible --name 'By quenfar' > /dev/null 2>&1 && break; sleep 0.1; done
   sleep 1
-  said=$(grep -oE '/[^ ]*(libQt5|/qt5/plugins/)[^ ]*' "/proc/$program/maps" | sort -u || true)
+  said=$(grep -oE '/[^ ]*(libQt5|/plugins/|/platforminputcontexts/)[^ ]*' "/proc/$program/maps" | sort -u || true)
   kill "$program"
   [ -n "$said" ] || fail "no Qt library in the program's memory map"
   if grep -v "^$opt/" <<< "$said"; then fail "the program loaded the system's Qt files above"; fi
   echo "Qt files loaded, all of them the package's own:"
   sed "s|^$opt/files/||" <<< "$said" | paste -sd' ' - | fold -s -w 100
+  unset QT_PLUGIN_PATH QT_QPA_PLATFORMTHEME
+
+  # Chinese typed through each input method this release has, the same desktop settings.
+  local kind packages ran=()
+  for kind in fcitx fcitx5 ibus; do
+    case "$kind" in
+      fcitx) packages="fcitx fcitx-bin fcitx-pinyin" ;;
+      fcitx5) packages="fcitx5 fcitx5-chinese-addons" ;;
+      ibus) packages="ibus ibus-libpinyin" ;;
+    esac
+    stage "Chinese typed through $kind ($packages)"
+    if ! all_available $packages; then
+      echo "skipped: $kind: this release has no $packages"
+      continue
+    fi
+    install_missing $packages
+    QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3 \
+      bash scripts/input-method.sh "$kind" "$opt/files/bin/payclause"
+    ran+=("$kind")
+  done
+  echo "input methods tried: ${ran[*]}"
+}
+
+# Whether this release's apt has every one of the packages.
+all_available() {
+  local p
+  for p in "$@"; do
+    apt-cache show "$p" 2> /dev/null | grep -q '^Package:' || return 1
+  done
 }
 
 case "${1:-}" in
@@ -459,7 +496,7 @@ for suite in $(releases_with optinstall); do
   cp "$deb" "$roots_work/try-$suite/work/payclause/dist/"
   in_root "try-$suite" "PAYCLAUSE_SHOT=/work/typical.png bash scripts/xinchuang.sh --tried $deb" \
     > "$roots_work/try-$suite.log" 2>&1 || { tail -n 60 "$roots_work/try-$suite.log"; fail "the package on $suite"; }
-  grep -E '^(every library|without a display|result pane|付款比例|trace|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib)' \
+  grep -E '^(every library|without a display|result pane|付款比例|trace|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped)' \
     "$roots_work/try-$suite.log" || true
   cp "$roots_work/try-$suite/work/typical.png" "dist/xinchuang-typical-$suite.png"
 done

@@ -8,7 +8,13 @@
 # and checked (the layout, every ELF file's version references and the libraries it leaves to
 # the system, lintian with the store's profile).
 #
-#   xinchuang.sh                 all of it, for amd64 (needs root, for the roots)
+#   xinchuang.sh                 all of it, for amd64 and arm64 (needs root, for the roots):
+#                                both built in a brand-new Debian 11 root, checked, and tried:
+#                                the amd64 one installed with apt on brand-new roots of the
+#                                releases scripts/releases names (optinstall), with the
+#                                typical run and Chinese typed through each input method;
+#                                the arm64 one in a Debian 11 root through multiarch, its
+#                                program under qemu, with the typical run
 #   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package
 #   xinchuang.sh --check DEB     the checks of one package, on this machine
 set -euo pipefail
@@ -191,8 +197,8 @@ entries() {
   install -m 644 data/payclause.svg "$dir/entries/icons/hicolor/scalable/apps/$id.svg"
 }
 
-# The package that has a file of that name.
-package_of() { dpkg -S "*/$1" 2> /dev/null | head -n 1 | cut -d: -f1 || true; }
+# The package that has a file of that name in the build's folders ($t: its triplet).
+package_of() { dpkg -S "*/$1" 2> /dev/null | grep -E ": (/usr)?/lib/$t/" | head -n 1 | cut -d: -f1 || true; }
 
 # files/doc/: payclause's copyright and changelog, and the copyright and licenses of every
 # library shipped, with where Qt's source is.
@@ -300,6 +306,8 @@ check() {
   [ "$(dpkg-deb -f "$deb" Package)" = "$id" ] || fail "the package is not named $id"
   [ "$(dpkg-deb -f "$deb" Version)" = "$store_version" ] || fail "control's version is not $store_version"
   [ "$(basename "$deb")" = "${id}_${store_version}_$arch.deb" ] || fail "file name $(basename "$deb")"
+  # Its dependencies are the system's own libraries (not a cross toolchain's).
+  ! dpkg-deb -f "$deb" Depends | grep -q -- -cross || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
   # No maintainer script: the control archive holds the control file and md5sums only.
   dpkg-deb -e "$deb" "$out/control"
   said=$(ls "$out/control" | paste -sd' ' -)
@@ -397,11 +405,7 @@ tried() {
   stage "the typical run, the desktop pointing Qt at the system's plugins"
   install_missing xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi \
     fonts-wqy-microhei libqt5gui5 qt5-gtk-platformtheme
-  export DISPLAY=:57
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 > /dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2> /dev/null || true' EXIT
-  for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb
   # The system's own Qt plugins (its Qt 5, installed above), where a desktop may point Qt.
   local system_plugins
   system_plugins=$(dirname "$(find /usr/lib -path '*/qt5/plugins/platformthemes' -type d | head -n 1)")
@@ -426,7 +430,7 @@ tried() {
   local kind packages ran=()
   for kind in fcitx fcitx5 ibus; do
     case "$kind" in
-      fcitx) packages="fcitx fcitx-bin fcitx-pinyin" ;;
+      fcitx) packages="fcitx-bin fcitx-modules fcitx-module-dbus fcitx-module-x11 fcitx-pinyin" ;;
       fcitx5) packages="fcitx5 fcitx5-chinese-addons" ;;
       ibus) packages="ibus ibus-libpinyin" ;;
     esac
@@ -439,15 +443,57 @@ tried() {
     QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3 \
       bash scripts/input-method.sh "$kind" "$opt/files/bin/payclause"
     ran+=("$kind")
+    # Some releases refuse fcitx 4 and fcitx5's pinyin side by side.
+    apt-get purge -y -q --autoremove $packages > /dev/null 2>&1 || fail "apt-get purge $packages"
   done
   echo "input methods tried: ${ran[*]}"
+}
+
+# tried_foreign DEB: (as root, in a brand-new root) the package of another processor
+# installed with apt through multiarch, its program started under qemu-user (called
+# explicitly): the no-display line, and the typical run by keyboard with the result pane.
+tried_foreign() {
+  local deb=$1 arch qemu said status
+  arch=$(dpkg-deb -f "$deb" Architecture)
+  stage "apt install $(basename "$deb"), through multiarch"
+  dpkg --add-architecture "$arch"
+  apt_update > /dev/null
+  apt-get install -y -q --no-install-recommends "$(readlink -f "$deb")" > /tmp/install.log 2>&1 ||
+    { tail -n 30 /tmp/install.log; fail "apt could not install it"; }
+  install_missing qemu-user-static
+  qemu=$(command -v "qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2> /dev/null || echo aarch64)-static")
+  # The command the menu starts runs the program itself; here qemu runs it, as that command
+  # would, without the desktop's plugin search.
+  set +e
+  said=$(env -u DISPLAY -u QT_PLUGIN_PATH "$qemu" "$opt/files/libexec/payclause" 2>&1)
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] && [[ $said == *DISPLAY* ]] || fail "without a display: status $status: $said"
+  echo "without a display, under qemu: $said"
+  stage "the typical run under qemu"
+  install_missing xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi fonts-wqy-microhei
+  start_xvfb
+  bash scripts/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
+    "$qemu" "$opt/files/libexec/payclause"
+}
+
+# An X server for the program, in DISPLAY, stopped when the script ends.
+start_xvfb() {
+  local fd=/tmp/xvfb-display
+  rm -f "$fd"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 3> "$fd" 2> /tmp/xvfb.log &
+  xvfb=$!
+  trap 'kill $xvfb 2> /dev/null || true' EXIT
+  for _ in $(seq 300); do [ -s "$fd" ] && break; sleep 0.1; done
+  [ -s "$fd" ] || { cat /tmp/xvfb.log; fail "Xvfb did not start"; }
+  export DISPLAY=:$(cat "$fd")
 }
 
 # Whether this release's apt has every one of the packages.
 all_available() {
   local p
   for p in "$@"; do
-    apt-cache show "$p" 2> /dev/null | grep -q '^Package:' || return 1
+    apt-cache show "$p" > /dev/null 2>&1 || return 1
   done
 }
 
@@ -462,7 +508,11 @@ case "${1:-}" in
     exit 0 ;;
   --tried)
     [ $# -eq 2 ] || fail "usage: xinchuang.sh --tried DEB"
-    tried "$2"
+    if [ "$(dpkg-deb -f "$2" Architecture)" = "$(dpkg --print-architecture)" ]; then
+      tried "$2"
+    else
+      tried_foreign "$2"
+    fi
     exit 0 ;;
   "") ;;
   *) fail "unknown arguments: $* (xinchuang.sh, --inside ARCH, --check DEB, --tried DEB)" ;;
@@ -477,28 +527,38 @@ trap roots_cleanup EXIT
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "$prefix: uncommitted changes are not in the package: the roots take HEAD"
 build_release=$(releases_with optbuild)
+arches=(amd64 arm64)
 mkdir -p dist
-for arch in amd64; do
-  stage "$arch: a brand-new $build_release root builds it"
-  new_root "build-$arch" "$build_release"
-  in_root "build-$arch" "bash scripts/xinchuang.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
+stage "a brand-new $build_release root builds it for ${arches[*]}"
+new_root build "$build_release"
+for arch in "${arches[@]}"; do
+  in_root build "bash scripts/xinchuang.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
     { tail -n 60 "$roots_work/build-$arch.log"; fail "the $arch build"; }
   grep -E '^/.*->|^xinchuang: made' "$roots_work/build-$arch.log" | sed 's|^/.*/files/||'
-  deb=dist/${id}_${store_version}_$arch.deb
-  cp "$roots_work/build-$arch/work/payclause/$deb" dist/
-  check "$deb"
+  cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
 done
+rm -rf --one-file-system "${roots_work:?}/build"
+for arch in "${arches[@]}"; do
+  check "dist/${id}_${store_version}_$arch.deb"
+done
+
+# try NAME SUITE DEB: the package installed and used on a brand-new root of SUITE.
+try() {
+  local name=$1 suite=$2 deb=$3
+  stage "$(basename "$deb") on a brand-new $suite root"
+  new_root "$name" "$suite"
+  mkdir -p "$roots_work/$name/work/payclause/dist"
+  cp "$deb" "$roots_work/$name/work/payclause/dist/"
+  in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash scripts/xinchuang.sh --tried $deb" \
+    > "$roots_work/$name.log" 2>&1 || { tail -n 60 "$roots_work/$name.log"; fail "$(basename "$deb") on $suite"; }
+  grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped)' \
+    "$roots_work/$name.log" || true
+  cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"
+  rm -rf --one-file-system "${roots_work:?}/$name"
+}
 for suite in $(releases_with optinstall); do
-  stage "the amd64 package on a brand-new $suite root"
-  new_root "try-$suite" "$suite"
-  deb=dist/${id}_${store_version}_amd64.deb
-  mkdir -p "$roots_work/try-$suite/work/payclause/dist"
-  cp "$deb" "$roots_work/try-$suite/work/payclause/dist/"
-  in_root "try-$suite" "PAYCLAUSE_SHOT=/work/typical.png bash scripts/xinchuang.sh --tried $deb" \
-    > "$roots_work/try-$suite.log" 2>&1 || { tail -n 60 "$roots_work/try-$suite.log"; fail "the package on $suite"; }
-  grep -E '^(every library|without a display|result pane|付款比例|trace|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped)' \
-    "$roots_work/try-$suite.log" || true
-  cp "$roots_work/try-$suite/work/typical.png" "dist/xinchuang-typical-$suite.png"
+  try "amd64-$suite" "$suite" "dist/${id}_${store_version}_amd64.deb"
 done
+try "arm64-$build_release" "$build_release" "dist/${id}_${store_version}_arm64.deb"
 stage "done"
 ls -l dist/"${id}"_*

@@ -63,6 +63,10 @@ roots_base() {
   [ -n "$stamp" ] || fail "$suite's Release file has no date"
   stamp=$(date -u -d "$stamp" +%Y%m%dT%H%M)-$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-8)
   base=${PAYCLAUSE_BASES:-${TMPDIR:-/tmp}}/payclause-$suite-minbase-$stamp.tar
+  # One run at a time makes a base (scripts run side by side may want the same one).
+  local lock
+  exec {lock}> "$base.lock"
+  flock "$lock"
   if [ ! -s "$base" ]; then
     log=$roots_work/mmdebstrap-$suite.log
     printf '%s: mmdebstrap %s %s\n' "$prefix" "${options[*]}" "$suite" >&2
@@ -73,6 +77,7 @@ roots_base() {
       { tail -n 30 "$log" >&2; rm -f "$base.part"; fail "mmdebstrap $suite"; }
     mv "$base.part" "$base"
   fi
+  exec {lock}>&-
   echo "$base"
 }
 

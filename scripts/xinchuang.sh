@@ -15,6 +15,7 @@
 #                                typical run and Chinese typed through each input method;
 #                                the arm64 one in a Debian 11 root through multiarch, its
 #                                program under qemu, with the typical run
+#   xinchuang.sh --tools         install what it needs on this machine, and stop
 #   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package
 #   xinchuang.sh --check DEB     the checks of one package, on this machine
 set -euo pipefail
@@ -498,6 +499,11 @@ all_available() {
 }
 
 case "${1:-}" in
+  --tools)
+    # What the checks and the roots need on this machine, installed before anything else runs
+    # (CI runs this script beside others, and apt runs one at a time).
+    install_missing mmdebstrap debian-archive-keyring lintian desktop-file-utils python3 binutils
+    exit 0 ;;
   --inside)
     [ $# -eq 2 ] || fail "usage: xinchuang.sh --inside ARCH"
     inside "$2"
@@ -515,7 +521,7 @@ case "${1:-}" in
     fi
     exit 0 ;;
   "") ;;
-  *) fail "unknown arguments: $* (xinchuang.sh, --inside ARCH, --check DEB, --tried DEB)" ;;
+  *) fail "unknown arguments: $* (xinchuang.sh, --tools, --inside ARCH, --check DEB, --tried DEB)" ;;
 esac
 
 # --- All of it ------------------------------------------------------------------------------

@@ -293,6 +293,48 @@ EOF
   (cd "$stage" && find opt -type f -print0 | sort -z | xargs -0 md5sum > DEBIAN/md5sums)
 }
 
+# The menu entry for desktops that do not read /opt/apps/*/entries (Kylin's UKUI, GNOME, KDE,
+# Xfce...): a second package, not for the store, of symlinks from the places the freedesktop
+# menu and icon theme specifications name to the store package's own entries/. dpkg's
+# triggers of those folders (desktop-file-utils, the icon caches) take them in; the store
+# package stays as the store asks.
+menu_package() {
+  local stage=$1 deb=$2 size f
+  rm -rf "$stage"
+  mkdir -p "$stage/DEBIAN" "$stage/usr/share/doc/$id-menu"
+  for f in applications/$id.desktop $(for s in 16 24 32 48 64 128 256; do
+    echo "icons/hicolor/${s}x$s/apps/$id.png"; done) icons/hicolor/scalable/apps/$id.svg; do
+    mkdir -p "$stage/usr/share/$(dirname "$f")"
+    ln -s "$opt/entries/$f" "$stage/usr/share/$f"
+  done
+  install -m 644 debian/copyright "$stage/usr/share/doc/$id-menu/copyright"
+  gzip -9n < debian/changelog > "$stage/usr/share/doc/$id-menu/changelog.gz"
+  size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
+  cat > "$stage/DEBIAN/control" << EOF
+Package: $id-menu
+Version: $store_version
+Architecture: all
+Maintainer: The payclause developers <payclause@example.org>
+Installed-Size: $size
+Depends: $id (= $store_version)
+Section: utils
+Priority: optional
+Multi-Arch: foreign
+Homepage: https://payclause.example.org/
+Description: menu entry of the payclause package laid out for the app store
+ payclause is a small desktop tool for the people who write Chinese
+ contracts: it splits a contract amount into payment installments and
+ writes the payment clause, with every amount in upper-case words.
+ .
+ The package org.payclause.payclause keeps its menu entry under
+ /opt/apps/org.payclause.payclause/entries, where the UOS and deepin desktops
+ find it. This package puts it where other desktops look, such as Kylin's.
+EOF
+  (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum > DEBIAN/md5sums)
+  dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" > /dev/null
+  echo "$prefix: made $deb"
+}
+
 # --- Checks of a package, on any machine --------------------------------------------------
 
 check() {
@@ -448,6 +490,28 @@ tried() {
     apt-get purge -y -q --autoremove $packages > /dev/null 2>&1 || fail "apt-get purge $packages"
   done
   echo "input methods tried: ${ran[*]}"
+
+  # The menu entry, where the desktop reads no /opt/apps: the second package, and the entry
+  # found by its desktop file ID as GLib (GNOME, Xfce, UKUI's menu) finds it, with its icon.
+  local menu=${deb%/*}/${id}-menu_${store_version}_all.deb
+  stage "the menu entry, $(basename "$menu")"
+  apt-get install -y -q --no-install-recommends "$(readlink -f "$menu")" > /tmp/install.log 2>&1 ||
+    { tail -n 30 /tmp/install.log; fail "apt could not install $(basename "$menu")"; }
+  /usr/bin/python3 - "$id" "$opt" << 'PY' || fail "the menu does not find the entry"
+import sys
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+appid, opt = sys.argv[1], sys.argv[2]
+app = Gio.DesktopAppInfo.new(appid + ".desktop")
+assert app is not None, "no desktop entry " + appid
+assert app.get_commandline() == opt + "/files/bin/payclause", app.get_commandline()
+assert app.get_icon().to_string() == appid, app.get_icon().to_string()
+print("menu entry: %s, %s (%s)" % (app.get_name(), app.get_commandline(), app.get_icon().to_string()))
+PY
+  for f in /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    [ -s "$f" ] || fail "no icon $f"
+  done
 }
 
 # tried_foreign DEB: (as root, in a brand-new root) the package of another processor
@@ -547,6 +611,9 @@ rm -rf --one-file-system "${roots_work:?}/build"
 for arch in "${arches[@]}"; do
   check "dist/${id}_${store_version}_$arch.deb"
 done
+menu=dist/${id}-menu_${store_version}_all.deb
+menu_package "$roots_work/menu" "$menu"
+lintian --fail-on error,warning --info "$menu" || fail "lintian on $menu"
 
 # try NAME SUITE DEB: the package installed and used on a brand-new root of SUITE.
 try() {
@@ -554,10 +621,10 @@ try() {
   stage "$(basename "$deb") on a brand-new $suite root"
   new_root "$name" "$suite"
   mkdir -p "$roots_work/$name/work/payclause/dist"
-  cp "$deb" "$roots_work/$name/work/payclause/dist/"
+  cp "$deb" "$menu" "$roots_work/$name/work/payclause/dist/"
   in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash scripts/xinchuang.sh --tried $deb" \
     > "$roots_work/$name.log" 2>&1 || { tail -n 60 "$roots_work/$name.log"; fail "$(basename "$deb") on $suite"; }
-  grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped)' \
+  grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped|menu entry)' \
     "$roots_work/$name.log" || true
   cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"
   rm -rf --one-file-system "${roots_work:?}/$name"

@@ -5,14 +5,18 @@
 # input method switched on, "fukuan" and a space typed, the input method switched off; then
 # amount 1000 and one installment of 100, 计算. The rule editor and the result pane must hold
 # 付款, read as a screen reader reads them, over an AT-SPI bus it starts.
-#   input-method.sh fcitx|fcitx5|ibus COMMAND [ARGUMENT...]
+#   input-method.sh fcitx|fcitx5|ibus[:MODULE] COMMAND [ARGUMENT...]
 # fcitx is fcitx 4 with its pinyin engine, fcitx5 fcitx5 with that of fcitx5-chinese-addons,
-# ibus ibus-daemon with ibus-libpinyin; the program gets QT_IM_MODULE=fcitx, fcitx5 or ibus.
+# ibus ibus-daemon with ibus-libpinyin; the program gets QT_IM_MODULE=fcitx, fcitx5 or ibus,
+# or MODULE where one is given (fcitx5:fcitx is what desktops that moved from fcitx 4 to
+# fcitx5 set, and fcitx5 then serves fcitx 4's clients too).
 # Uses a HOME of its own for the daemons' settings. Needs dbus-daemon, at-spi2-core,
 # python3-pyatspi, xdotool and the input method's packages (scripts/xinchuang.sh --tried
 # installs them).
 set -euo pipefail
-kind=$1
+kind=${1%%:*}
+module=
+[[ $1 != *:* ]] || module=${1#*:}
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -55,7 +59,7 @@ case "$kind" in
     wait_for 30 "fcitx did not come up on the bus" fcitx-remote
     on() { fcitx-remote -o && fcitx-remote -s pinyin; }
     off() { fcitx-remote -c; }
-    module=fcitx ;;
+    : "${module:=fcitx}" ;;
   fcitx5)
     mkdir -p "$XDG_CONFIG_HOME/fcitx5"
     cat > "$XDG_CONFIG_HOME/fcitx5/profile" << 'EOF'
@@ -80,7 +84,7 @@ EOF
     wait_for 30 "fcitx5 did not come up on the bus" fcitx5-remote
     on() { fcitx5-remote -o; }
     off() { fcitx5-remote -c; }
-    module=fcitx5 ;;
+    : "${module:=fcitx5}" ;;
   ibus)
     ibus-daemon --xim --panel=disable --replace > "$work/ibus.log" 2>&1 &
     pids+=($!)
@@ -92,7 +96,7 @@ EOF
     # so what counts is which engine is then in use.
     on() { ibus engine libpinyin || true; [ "$(ibus engine)" = libpinyin ]; }
     off() { ibus engine xkb:us::eng || true; [ "$(ibus engine)" = xkb:us::eng ]; }
-    module=ibus ;;
+    : "${module:=ibus}" ;;
   *) fail "no such input method (fcitx, fcitx5, ibus)" ;;
 esac
 sleep 1
@@ -131,4 +135,4 @@ sleep 2
 pane=$(read_field 计算结果) || fail "the result pane could not be read"
 echo "result pane: $pane"
 [ "$pane" = 付款 ] || fail "the result pane holds '$pane', not 付款"
-echo "input method $kind: 付款 typed through it, in the rule and in the result"
+echo "input method $kind (QT_IM_MODULE=$module): 付款 typed through it, in the rule and in the result"

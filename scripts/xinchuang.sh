@@ -470,7 +470,7 @@ tried() {
   unset QT_PLUGIN_PATH QT_QPA_PLATFORMTHEME
 
   # Chinese typed through each input method this release has, the same desktop settings.
-  local kind packages ran=()
+  local kind module packages ran=()
   for kind in fcitx fcitx5 ibus; do
     case "$kind" in
       fcitx) packages="fcitx-bin fcitx-modules fcitx-module-dbus fcitx-module-x11 fcitx-pinyin" ;;
@@ -483,13 +483,17 @@ tried() {
       continue
     fi
     install_missing $packages
-    QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3 \
-      bash scripts/input-method.sh "$kind" "$opt/files/bin/payclause"
-    ran+=("$kind")
+    # With fcitx5 both settings of QT_IM_MODULE: fcitx5, and fcitx, which desktops that moved
+    # from fcitx 4 keep (fcitx5 then serves fcitx 4's plugin).
+    for module in $kind $([ "$kind" != fcitx5 ] || echo fcitx); do
+      QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3 \
+        bash scripts/input-method.sh "$kind:$module" "$opt/files/bin/payclause"
+      ran+=("$kind (QT_IM_MODULE=$module)")
+    done
     # Some releases refuse fcitx 4 and fcitx5's pinyin side by side.
     apt-get purge -y -q --autoremove $packages > /dev/null 2>&1 || fail "apt-get purge $packages"
   done
-  echo "input methods tried: ${ran[*]}"
+  echo "input methods tried: $(printf '%s, ' "${ran[@]}" | sed 's/, $//')"
 
   # The menu entry, where the desktop reads no /opt/apps: the second package, and the entry
   # found by its desktop file ID as GLib (GNOME, Xfce, UKUI's menu) finds it, with its icon.

@@ -32,6 +32,7 @@ fail() {
   for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; } >&2; done
   exit 1
 }
+source "$here/scripts/window.sh"
 wait_for() { # wait_for SECONDS WHAT COMMAND...
   local seconds=$1 what=$2
   shift 2
@@ -103,21 +104,13 @@ sleep 1
 
 QT_IM_MODULE=$module "$@" > "$work/program.log" 2>&1 &
 pids+=($!)
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name 'By quenfar' 2> /dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the window did not appear"
-sleep 2
-xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
-sleep 0.5
-key() { xdotool key --delay 120 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 150 "$1"; sleep 0.5; }
+find_window
+focus_window
 key ctrl+a                                  # the rule editor: all of the rule
 on || fail "the input method could not be switched on"
 sleep 1
 typed fukuan
+sleep 0.5
 key space                                   # the first candidate
 sleep 0.5
 off || fail "the input method could not be switched off"

@@ -25,6 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "typical run: FAIL: $*" >&2; exit 1; }
+source "$here/scripts/window.sh"
 
 if [ -n "$pane" ]; then
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -41,18 +42,9 @@ fi
 start=$(date +%s%N)
 "$@" > "$out" 2> /dev/null &
 program=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name 'By quenfar' 2> /dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the window did not appear"
+find_window
 echo "window shown $(( ($(date +%s%N) - start) / 1000000 )) ms after start: $(xdotool getwindowname "$window")"
-sleep 2
-xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
-sleep 0.5
-key() { xdotool key --delay 120 "$@"; sleep 0.3; }
-typed() { xdotool type --delay 120 "$1"; sleep 0.3; }
+focus_window
 if [ -z "$wine" ]; then
   # Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
   # order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.

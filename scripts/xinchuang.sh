@@ -16,7 +16,8 @@
 #                                the arm64 one in a Debian 11 root through multiarch, its
 #                                program under qemu, with the typical run
 #   xinchuang.sh --tools         install what it needs on this machine, and stop
-#   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package
+#   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package, and
+#                                the whole test suite, under qemu for another processor
 #   xinchuang.sh --check DEB     the checks of one package, on this machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -154,6 +155,41 @@ EOF
   mkdir -p dist
   dpkg-deb --root-owner-group -Zxz --build "$stage" "dist/${id}_${store_version}_$arch.deb" > /dev/null
   echo "$prefix: made dist/${id}_${store_version}_$arch.deb"
+}
+
+# suite_inside ARCH: (in the Debian 11 root, after the build) the whole test suite, built the
+# same way against the same Qt, run natively or, for another processor, under qemu-user, the
+# tests that start the program driven from a native build of their drivers (as for the
+# Debian packages' foreign suites). Debian 11's CMake reads no presets: the configurations
+# are written out here.
+suite_inside() {
+  local arch=$1 native t build drivers cross=()
+  native=$(dpkg --print-architecture)
+  t=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH)
+  # The test suite's own needs (debian/control's <!nocheck> build dependencies, by Debian
+  # 11's names: dbus-daemon is in dbus there).
+  install_missing xvfb xauth xdotool at-spi2-core dbus python3-pyatspi x11-xserver-utils \
+    fonts-wqy-microhei "libxcb1-dev:$arch" "libxcb1-dev:$native"
+  local flags="$top/build-xinchuang-$arch/memory_resource.o -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list"
+  if [ "$arch" != "$native" ]; then
+    stage "native drivers of the tests that start the program"
+    drivers=$top/build-xinchuang-drivers
+    cmake -S . -B "$drivers" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$drivers.log" 2>&1 &&
+      cmake --build "$drivers" -j "$(nproc)" --target test_process test_hidpi >> "$drivers.log" 2>&1 ||
+      { tail -n 40 "$drivers.log"; fail "the native drivers"; }
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t"
+      -DPAYCLAUSE_HOST_TESTS="$drivers/tests")
+  fi
+  stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
+  build=$top/build-xinchuang-tests-$arch
+  cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" > "$build.log" 2>&1 &&
+    cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 ||
+    { tail -n 40 "$build.log"; fail "the $arch test suite's build"; }
+  local status=0
+  (cd "$build" && ctest --output-on-failure) || status=$?
+  test_skips "$build/Testing/Temporary/LastTest.log" "$arch on Debian 11$([ ${#cross[@]} -eq 0 ] || echo ' under qemu')"
+  return "$status"
 }
 
 # The one change made to the libraries taken from Debian 11: which version some references
@@ -575,6 +611,7 @@ case "${1:-}" in
   --inside)
     [ $# -eq 2 ] || fail "usage: xinchuang.sh --inside ARCH"
     inside "$2"
+    suite_inside "$2"
     exit 0 ;;
   --check)
     [ $# -eq 2 ] || fail "usage: xinchuang.sh --check DEB"
@@ -608,7 +645,8 @@ new_root build "$build_release"
 for arch in "${arches[@]}"; do
   in_root build "bash scripts/xinchuang.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
     { tail -n 60 "$roots_work/build-$arch.log"; fail "the $arch build"; }
-  grep -E '^/.*->|^xinchuang: made' "$roots_work/build-$arch.log" | sed 's|^/.*/files/||'
+  grep -E '^/.*->|^xinchuang: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
+    sed 's|^/.*/files/||'
   cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
 done
 rm -rf --one-file-system "${roots_work:?}/build"

@@ -1,0 +1,21 @@
+# What the scripts that use payclause's window as a person would share: finding the window
+# on the X display in DISPLAY, and keys typed into it with xdotool. Sourced, after the script
+# has defined fail.
+#   find_window    waits up to 30 s for the window (its title holds By quenfar), sets window
+#   focus_window   gives it the keyboard
+#   key KEY...     presses keys, one after another; typed TEXT types text
+find_window() {
+  window=
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name 'By quenfar' 2> /dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the window did not appear"
+}
+focus_window() {
+  sleep 2
+  xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+key() { xdotool key --delay 120 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 120 "$1"; sleep 0.3; }

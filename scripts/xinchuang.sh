@@ -159,8 +159,8 @@ EOF
 
 # suite_inside ARCH: (in the Debian 11 root, after the build) the whole test suite, built the
 # same way against the same Qt, run natively or, for another processor, under qemu-user, the
-# tests that start the program driven from a native build of their drivers (as for the
-# Debian packages' foreign suites). Debian 11's CMake reads no presets: the configurations
+# tests that start the program driven from the native suite's drivers (as for the Debian
+# packages' foreign suites). Debian 11's CMake reads no presets: the configurations
 # are written out here.
 suite_inside() {
   local arch=$1 native t build drivers cross=()
@@ -169,16 +169,15 @@ suite_inside() {
   # The test suite's own needs (debian/control's <!nocheck> build dependencies, by Debian
   # 11's names: dbus-daemon is in dbus there).
   install_missing xvfb xauth xdotool at-spi2-core dbus python3-pyatspi x11-xserver-utils \
-    fonts-wqy-microhei "libxcb1-dev:$arch" "libxcb1-dev:$native"
+    fonts-wqy-microhei "libxcb1-dev:$arch"
   local flags="$top/build-xinchuang-$arch/memory_resource.o -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list"
   if [ "$arch" != "$native" ]; then
-    stage "native drivers of the tests that start the program"
-    drivers=$top/build-xinchuang-drivers
-    cmake -S . -B "$drivers" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$drivers.log" 2>&1 &&
-      cmake --build "$drivers" -j "$(nproc)" --target test_process test_hidpi >> "$drivers.log" 2>&1 ||
-      { tail -n 40 "$drivers.log"; fail "the native drivers"; }
+    # The drivers are those of the native suite, built before in this root (Debian 11's
+    # decimal library cannot be installed for two processors at once).
+    drivers=$top/build-xinchuang-tests-$native/tests
+    [ -x "$drivers/test_process" ] || fail "no native suite's drivers in $drivers (build $native first)"
     cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t"
-      -DPAYCLAUSE_HOST_TESTS="$drivers/tests")
+      -DPAYCLAUSE_HOST_TESTS="$drivers")
   fi
   stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
   build=$top/build-xinchuang-tests-$arch
@@ -333,7 +332,8 @@ EOF
 # Xfce...): a second package, not for the store, of symlinks from the places the freedesktop
 # menu and icon theme specifications name to the store package's own entries/. dpkg's
 # triggers of those folders (desktop-file-utils, the icon caches) take them in; the store
-# package stays as the store asks.
+# package stays as the store asks. The Debian package payclause has its entry under the same
+# desktop file ID (it is the same program), so the two do not go together.
 menu_package() {
   local stage=$1 deb=$2 size f
   rm -rf "$stage"
@@ -353,6 +353,7 @@ Architecture: all
 Maintainer: The payclause developers <payclause@example.org>
 Installed-Size: $size
 Depends: $id (= $store_version)
+Conflicts: payclause
 Section: utils
 Priority: optional
 Multi-Arch: foreign

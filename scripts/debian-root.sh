@@ -15,6 +15,7 @@
 # PAYCLAUSE_ROOTS_PAUSED and wait to be stopped there.
 
 roots_work=
+roots_mirror=
 
 roots_pause() {
   [ "${PAYCLAUSE_ROOTS_PAUSE:-}" = "$1" ] || return 0
@@ -26,6 +27,9 @@ roots_init() {
   need_root "brand-new Debian roots (mmdebstrap, chroot, mount namespaces)"
   install_missing mmdebstrap debian-archive-keyring
   roots_work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-roots.XXXXXX")
+  # The archive's address, read once: another script's apt-get update, run meanwhile on this
+  # machine, empties apt's lists while it runs.
+  roots_mirror=$(archive_uri)
 }
 
 roots_cleanup() {
@@ -53,7 +57,7 @@ roots_base() {
     # Multi-Arch: same pair. Its roots keep no changelogs.
     options+=(--dpkgopt='path-exclude=/usr/share/doc/*/changelog.Debian.*')
   fi
-  mirror=$(archive_uri)
+  mirror=${roots_mirror:-$(archive_uri)}
   # The date of the release's Release file, fetched by apt's own helper, so that a base is
   # made again when the archive moves on.
   /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file \

@@ -24,7 +24,9 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  rm -rf "$work"
+  # The daemons' own helpers (the accessibility bus's, the input method's) may still be
+  # writing their settings there as they end.
+  rm -rf "$work" 2> /dev/null || { sleep 2; rm -rf "$work" 2> /dev/null; } || true
 }
 trap cleanup EXIT
 fail() {

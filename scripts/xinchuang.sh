@@ -5,8 +5,10 @@
 # where glibc is 2.28 and the system's Qt is 5.11 or absent. Made in a brand-new Debian 11 root
 # (scripts/debian-root.sh), for each processor it builds:
 #   dist/org.payclause.payclause_VERSION.0_ARCH.deb
-# and checked (the layout, every ELF file's version references and the libraries it leaves to
-# the system, lintian with the store's profile).
+# with its whole test suite run there, and checks it (the layout, every ELF file's version
+# references and the libraries it leaves to the system, lintian with the tags of the store's
+# layout explained in scripts/xinchuang-lintian.tags); and the menu package for other desktops,
+#   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 #
 #   xinchuang.sh                 all of it, for amd64 and arm64 (needs root, for the roots):
 #                                both built in a brand-new Debian 11 root, checked, and tried:
@@ -19,6 +21,7 @@
 #   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package, and
 #                                the whole test suite, under qemu for another processor
 #   xinchuang.sh --check DEB     the checks of one package, on this machine
+#   xinchuang.sh --tried DEB     (in a brand-new root) the package installed and used
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD

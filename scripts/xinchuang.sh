@@ -333,7 +333,7 @@ EOF
 
 # The menu entry for desktops that do not read /opt/apps/*/entries (Kylin's UKUI, GNOME, KDE,
 # Xfce...): a second package, not for the store, of symlinks from the places the freedesktop
-# menu and icon theme specifications name to the store package's own entries/. dpkg's
+# menu and icon theme standards name to the store package's own entries/. dpkg's
 # triggers of those folders (desktop-file-utils, the icon caches) take them in; the store
 # package stays as the store asks. The Debian package payclause has its entry under the same
 # desktop file ID (it is the same program), so the two do not go together.

@@ -27,6 +27,7 @@ cd "$(dirname "$0")/.."
 top=$PWD
 prefix=xinchuang
 source scripts/lib.sh
+source scripts/xvfb.sh
 
 id=org.payclause.payclause
 opt=/opt/apps/$id
@@ -59,6 +60,12 @@ store_version=$version.0 # MAJOR.MINOR.PATCH.BUILD, digits only, as the store as
 
 # --- In the Debian 11 root ----------------------------------------------------------------
 
+# The program's link flags for ARCH, the package's and the test suite's alike: libstdc++'s
+# std::pmr object (taken out of libstdc++.a by inside) and the symbols it exports.
+link_flags() {
+  echo "$top/build-xinchuang-$1/memory_resource.o -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list"
+}
+
 inside() {
   local arch=$1 native t libdir build stage files qtplugins
   native=$(dpkg --print-architecture)
@@ -71,7 +78,7 @@ inside() {
     cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t")
     install_missing "g++-$t" qemu-user-static
   fi
-  install_missing build-essential cmake scdoc patchelf python3 file binutils dpkg-dev \
+  install_missing build-essential cmake scdoc patchelf python3 file binutils \
     qtbase5-dev-tools "qtbase5-dev:$arch" "libintelrdfpmath-dev:$arch" \
     "fcitx-frontend-qt5:$arch" "fcitx5-frontend-qt5:$arch"
   libdir=/usr/lib/$t
@@ -86,14 +93,14 @@ inside() {
   # statically, its std::pmr symbols exported (scripts/xinchuang-exports.list) so that Qt's
   # references bind to the program's copy, on every system alike. lower_references below then
   # asks libstdc++ only for its oldest version for those symbols.
-  local cxx=g++ pmr=$build/memory_resource.o
+  local cxx=g++ pmr=$build/memory_resource.o # the object link_flags names
   [ ${#cross[@]} -eq 0 ] || cxx=$t-g++
   mkdir -p "$build"
   (cd "$build" && ar x "$($cxx -print-file-name=libstdc++.a)" memory_resource.o)
   [ -s "$pmr" ] || fail "libstdc++.a has no memory_resource.o"
   # Debian 11's CMake (3.18) reads no presets, so the one configuration is written out here.
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_EXE_LINKER_FLAGS="$pmr -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" \
     > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
   cmake --build "$build" -j "$(nproc)" --target payclause > "$build/build.log" 2>&1 ||
     { tail -n 40 "$build/build.log"; fail "build"; }
@@ -115,7 +122,7 @@ inside() {
   done
   # Every library these need, found as the loader would, that the system does not give.
   local queue=() seen=" " lib path f
-  mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f -name 'payclause' -o -name '*.so')
+  mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f \( -name payclause -o -name '*.so' \))
   while [ ${#queue[@]} -gt 0 ]; do
     f=${queue[0]}
     queue=("${queue[@]:1}")
@@ -173,7 +180,6 @@ suite_inside() {
   # 11's names: dbus-daemon is in dbus there).
   install_missing xvfb xauth xdotool at-spi2-core dbus python3-pyatspi x11-xserver-utils \
     fonts-wqy-microhei "libxcb1-dev:$arch"
-  local flags="$top/build-xinchuang-$arch/memory_resource.o -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list"
   if [ "$arch" != "$native" ]; then
     # The drivers are those of the native suite, built before in this root (Debian 11's
     # decimal library cannot be installed for two processors at once).
@@ -185,7 +191,7 @@ suite_inside() {
   stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
   build=$top/build-xinchuang-tests-$arch
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" > "$build.log" 2>&1 &&
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" > "$build.log" 2>&1 &&
     cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 ||
     { tail -n 40 "$build.log"; fail "the $arch test suite's build"; }
   local status=0
@@ -584,18 +590,6 @@ tried_foreign() {
   start_xvfb
   bash scripts/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
     "$qemu" "$opt/files/libexec/payclause"
-}
-
-# An X server for the program, in DISPLAY, stopped when the script ends.
-start_xvfb() {
-  local fd=/tmp/xvfb-display
-  rm -f "$fd"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 3> "$fd" 2> /tmp/xvfb.log &
-  xvfb=$!
-  trap 'kill $xvfb 2> /dev/null || true' EXIT
-  for _ in $(seq 300); do [ -s "$fd" ] && break; sleep 0.1; done
-  [ -s "$fd" ] || { cat /tmp/xvfb.log; fail "Xvfb did not start"; }
-  export DISPLAY=:$(cat "$fd")
 }
 
 # Whether this release's apt has every one of the packages.

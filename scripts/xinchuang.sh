@@ -470,6 +470,10 @@ PY
 
 # --- The package installed and used, in a brand-new root ----------------------------------
 
+# What the typical run with its result pane needs, installed after the package.
+typical_run_tools=(xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi
+  fonts-wqy-microhei)
+
 # tried DEB: (as root, in a brand-new root) the package installed with apt alone: every
 # library of every ELF file found, the no-display line; then with the typical run's tools,
 # the typical run by keyboard with the result pane read, with the desktop pointing Qt at the
@@ -492,8 +496,7 @@ tried() {
   echo "without a display: $said"
 
   stage "the typical run, the desktop pointing Qt at the system's plugins"
-  install_missing xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi \
-    fonts-wqy-microhei libqt5gui5 qt5-gtk-platformtheme
+  install_missing "${typical_run_tools[@]}" libqt5gui5 qt5-gtk-platformtheme
   start_xvfb
   # The system's own Qt plugins (its Qt 5, installed above), where a desktop may point Qt.
   local system_plugins
@@ -586,7 +589,7 @@ tried_foreign() {
   [ "$status" -eq 1 ] && [[ $said == *DISPLAY* ]] || fail "without a display: status $status: $said"
   echo "without a display, under qemu: $said"
   stage "the typical run under qemu"
-  install_missing xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core python3-pyatspi fonts-wqy-microhei
+  install_missing "${typical_run_tools[@]}"
   start_xvfb
   bash scripts/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
     "$qemu" "$opt/files/libexec/payclause"

@@ -383,10 +383,12 @@ EOF
 
 # --- Checks of a package, on any machine --------------------------------------------------
 
+check_tools=(lintian desktop-file-utils python3 binutils)
+
 check() {
   local deb=$1 out arch root dir f said
   [ -f "$deb" ] || fail "no package $deb"
-  install_missing lintian desktop-file-utils python3 binutils
+  install_missing "${check_tools[@]}"
   out=$(mktemp -d)
   trap 'rm -rf "$out"' RETURN
   arch=$(dpkg-deb -f "$deb" Architecture)
@@ -607,7 +609,7 @@ case "${1:-}" in
   --tools)
     # What the checks and the roots need on this machine, installed before anything else runs
     # (CI runs this script beside others, and apt runs one at a time).
-    install_missing mmdebstrap debian-archive-keyring lintian desktop-file-utils python3 binutils
+    install_missing mmdebstrap debian-archive-keyring "${check_tools[@]}"
     exit 0 ;;
   --inside)
     [ $# -eq 2 ] || fail "usage: xinchuang.sh --inside ARCH"

@@ -30,11 +30,16 @@ if [ "${1:-}" = --complete ]; then
 fi
 
 cross=x86_64-w64-mingw32
+# Only what the program and its tests link is built: the modules Qt Concurrent, Xml and
+# PrintSupport, the JPEG and FreeType code and the Direct2D platform are left out, as are
+# network and SQL (each a separate part of Qt that nothing here calls; the Windows platform
+# draws text with its own engines, not FreeType). That is a good part of the build's time.
 qt_options=(
   -xplatform win32-g++ -device-option CROSS_COMPILE=$cross- -static -static-runtime -release
   -opensource -confirm-license -nomake examples -nomake tests -no-opengl
   -no-feature-tabletevent -no-sql-sqlite -no-sql-odbc -no-dbus -no-icu -qt-zlib -qt-libpng
-  -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -no-feature-network -no-feature-sql
+  -no-libjpeg -qt-pcre -qt-harfbuzz -no-freetype -no-feature-network -no-feature-sql
+  -no-feature-concurrent -no-feature-xml -no-feature-printer -no-direct2d
 )
 # The version of each source package this Debian release has.
 source_version() {
@@ -108,7 +113,8 @@ cp "$bid_src"/LIBRARY/src/bid_conf.h "$bid_src"/LIBRARY/src/bid_functions.h \
 
 stage "Qt configure"
 mkdir -p "$work/qt-build"
-(cd "$work/qt-build" && "$qt_src/configure" -prefix "$prefix" "${qt_options[@]}") \
+# configure builds qmake with a plain make: on every core, as the rest.
+(cd "$work/qt-build" && MAKEFLAGS=-j$(nproc) "$qt_src/configure" -prefix "$prefix" "${qt_options[@]}") \
   >> "$log" 2>&1 || fail "Qt's configure"
 cp "$work/qt-build/config.summary" "$prefix/qt-config.summary"
 

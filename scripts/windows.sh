@@ -72,7 +72,7 @@ import json, os, re, sys
 root, out = sys.argv[1], sys.argv[2]
 skip = re.compile(r"xcb|wayland|sqlite|odbc|angle|libinput|evdev|eglfs|linuxfb|vnc|directfb|"
                   r"android|cocoa|ios|qnx|wasm|haiku|mtdev|gbm|kms|network|sql|dbus|opengl|"
-                  r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos", re.I)
+                  r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos|freetype|libjpeg", re.I)
 skip_name = re.compile(r"Gradle|macOS|Vulkan|Linux Performance|X Server|Public Suffix|Valgrind")
 entries = []
 for d, _, files in os.walk(root):
@@ -97,9 +97,15 @@ with open(out, "w", encoding="utf-8") as w:
             if lf.strip() and os.path.isfile(path):
                 w.write("\n" + open(path, encoding="utf-8", errors="replace").read())
 PY
-  # The bundled libraries the configure line names, and the number conversion in QtCore.
-  for name in zlib libpng libjpeg PCRE2 HarfBuzz FreeType 'Binary-Decimal'; do
+  # The bundled libraries the configure line names, and the number conversion in QtCore;
+  # not those it leaves out.
+  for name in zlib libpng PCRE2 HarfBuzz 'Binary-Decimal'; do
     grep -qi -- "$name" "$dest/Qt-third-party-notices.txt" || fail "no notice for $name"
+  done
+  local titles
+  titles=$(grep -A1 -x '=\{72\}' "$dest/Qt-third-party-notices.txt")
+  for name in LibJPEG 'Freetype 2 '; do
+    ! grep -qi -- "^$name" <<< "$titles" || fail "a notice for $name, which is not built in"
   done
 }
 

@@ -131,6 +131,21 @@ class TestProcess : public QObject
         return ok;
     }
 
+    // After 计算: waits for the program's answer, the error dialog or the trace on its standard
+    // output (a loaded or emulated machine answers late); whether it was the dialog.
+    bool refusedAfterPress(QProcess &program)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000 && program.state() == QProcess::Running) {
+            if (windowTitles().contains(QString::fromUtf8("错误")))
+                return true;
+            if (program.bytesAvailable() > 0 || program.waitForReadyRead(200))
+                return false;
+        }
+        return false;
+    }
+
     // Starts the program on the test's display, its standard output as given; empty when its
     // window did not appear.
     QString startOnDisplay(QProcess &program, const QStringList &extraEnv = QStringList(),
@@ -275,7 +290,7 @@ private slots:
         QVERIFY2(!window.isEmpty(),
                  "the window did not appear: " + program.readAllStandardError().left(2000));
         QVERIFY(enterAndPress(amount));
-        const bool refused = windowTitles().contains(QString::fromUtf8("错误"));
+        const bool refused = refusedAfterPress(program);
         QCOMPARE(refused, trace.isEmpty());
         if (refused)
             QVERIFY(keys({"Escape"}));

@@ -49,7 +49,7 @@ roots_apt_options() {
 
 # The base system of a release, as a tarball; made once per machine, archive state and options.
 roots_base() {
-  local suite=$1 mirror stamp base log options=(--variant=minbase)
+  local suite=$1 mirror stamp base log release options=(--variant=minbase)
   if [ "$(release_state "$suite")" = testing ]; then
     options+=(--aptopt="$(roots_apt_options "$suite")")
     # In testing some of loong64's libraries were rebuilt apart from the amd64 ones of the
@@ -59,11 +59,14 @@ roots_base() {
   fi
   mirror=${roots_mirror:-$(archive_uri)}
   # The date of the release's Release file, fetched by apt's own helper, so that a base is
-  # made again when the archive moves on.
+  # made again when the archive moves on; into a file of this call's own, as a script may ask
+  # for the same base from two jobs at once.
+  release=$(mktemp "$roots_work/InRelease-$suite.XXXXXX")
   /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file \
-    "$mirror/dists/$suite/InRelease" "$roots_work/InRelease-$suite" > /dev/null ||
+    "$mirror/dists/$suite/InRelease" "$release" > /dev/null ||
     fail "the archive has no $suite"
-  stamp=$(sed -n 's/^Date: //p' "$roots_work/InRelease-$suite" | head -n 1)
+  stamp=$(sed -n 's/^Date: //p' "$release" | head -n 1)
+  rm -f "$release"
   [ -n "$stamp" ] || fail "$suite's Release file has no date"
   stamp=$(date -u -d "$stamp" +%Y%m%dT%H%M)-$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-8)
   base=${PAYCLAUSE_BASES:-${TMPDIR:-/tmp}}/payclause-$suite-minbase-$stamp.tar

@@ -53,11 +53,12 @@ readme_commands() {
 # The installed-package tests of debian/tests, by autopkgtest, each release on a brand-new
 # testbed unpacked from its minbase tarball (autopkgtest's unshare backend).
 installed_tests() {
-  local suite
+  local suite tarball
   for suite in $(releases_with install); do
     stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
+    tarball=$(roots_base "$suite")
     autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
-      unshare --release "$suite" --tarball "$(roots_base "$suite")" \
+      unshare --release "$suite" --tarball "$tarball" \
       > "$work/autopkgtest-$suite.log" 2>&1 ||
       { tail -n 80 "$work/autopkgtest-$suite.log"; fail "autopkgtest on $suite"; }
     grep -E '^(every library|without a display|menu entry|result pane|付款比例|typical run:|rule editor:|input method)' \

@@ -14,7 +14,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "ChangeMoney.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestChangeMoney : public QObject
 {

@@ -1,6 +1,6 @@
 #include "decimal.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

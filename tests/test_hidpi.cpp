@@ -13,7 +13,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 class TestHiDpi : public QObject
 {

@@ -14,7 +14,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QValidator>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

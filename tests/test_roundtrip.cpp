@@ -2,7 +2,7 @@
 #include "words_reader.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

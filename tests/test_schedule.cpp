@@ -3,7 +3,7 @@
 #include "stdio_probe.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

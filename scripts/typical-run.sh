@@ -45,6 +45,14 @@ program=$!
 find_window
 echo "window shown $(( ($(date +%s%N) - start) / 1000000 )) ms after start: $(xdotool getwindowname "$window")"
 focus_window
+# The windows on the display, to see the remainder question come and go: a loaded machine may
+# take a while to compute, draw or close it.
+shown() { xdotool search --onlyvisible --name . 2> /dev/null | wc -l; }
+windows_before=$(shown)
+until_shown() { # until_shown COUNT WHAT: waits up to 60 s for COUNT windows on the display
+  for _ in $(seq 600); do [ "$(shown)" -eq "$1" ] && return 0; sleep 0.1; done
+  fail "$2"
+}
 if [ -z "$wine" ]; then
   # Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
   # order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.
@@ -66,21 +74,31 @@ else
   key Tab && typed 50                             # row 2
   click 328 25                                    # 计算
 fi
-sleep 1.5
+until_shown $((windows_before + 1)) "the remainder question did not appear"
+sleep 1                                # the question takes the keyboard
 key Return                             # Yes: a third installment takes the rest
-sleep 3
+until_shown "$windows_before" "the remainder question did not close"
+sleep 2
 import -window root "$shot"
+# The result pane's text, asked for a few times while a loaded machine catches up.
+said=
 if [ -n "$wine" ]; then
-  # The result pane's text as a user takes it: a click into it, select all, copy; Wine hands
-  # the Windows clipboard to X11's.
-  click 500 150
-  key ctrl+a ctrl+c
-  said=$(xclip -o -selection clipboard 2> /dev/null | tr -d '\r' | sed 's/[[:space:]]*$//' | grep .) ||
-    fail "nothing came from the result pane through the clipboard"
+  # As a user takes it: a click into it, select all, copy; Wine hands the Windows clipboard
+  # to X11's.
+  for _ in $(seq 10); do
+    click 500 150
+    key ctrl+a ctrl+c
+    said=$(xclip -o -selection clipboard 2> /dev/null | tr -d '\r' | sed 's/[[:space:]]*$//' | grep .) && break
+    sleep 1
+  done
+  [ -n "$said" ] || fail "nothing came from the result pane through the clipboard"
   pane=yes
 elif [ -n "$pane" ]; then
-  said=$(/usr/bin/python3 "$here/tests/atspi_pane.py" | sed 's/[[:space:]]*$//' | grep .) ||
-    fail "the result pane could not be read over the accessibility bus"
+  for _ in $(seq 10); do
+    said=$(/usr/bin/python3 "$here/tests/atspi_pane.py" | sed 's/[[:space:]]*$//' | grep .) && break
+    sleep 1
+  done
+  [ -n "$said" ] || fail "the result pane could not be read over the accessibility bus"
 fi
 if [ -n "$pane" ]; then
   echo "result pane:"

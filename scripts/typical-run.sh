@@ -45,14 +45,8 @@ program=$!
 find_window
 echo "window shown $(( ($(date +%s%N) - start) / 1000000 )) ms after start: $(xdotool getwindowname "$window")"
 focus_window
-# The windows on the display, to see the remainder question come and go: a loaded machine may
-# take a while to compute, draw or close it.
-shown() { xdotool search --onlyvisible --name . 2> /dev/null | wc -l; }
-windows_before=$(shown)
-until_shown() { # until_shown COUNT WHAT: waits up to 60 s for COUNT windows on the display
-  for _ in $(seq 600); do [ "$(shown)" -eq "$1" ] && return 0; sleep 0.1; done
-  fail "$2"
-}
+# The windows on the display, to see the remainder question come and go.
+windows_before=$(shown_windows)
 if [ -z "$wine" ]; then
   # Focus starts in the rule editor (where Tab is typed, so the way out is backwards). The
   # order forwards: the amount, 计算, 增加付款次数, 减少付款次数, the tax rate, the ratio rows.
@@ -80,25 +74,27 @@ key Return                             # Yes: a third installment takes the rest
 until_shown "$windows_before" "the remainder question did not close"
 sleep 2
 import -window root "$shot"
-# The result pane's text, asked for a few times while a loaded machine catches up.
-said=
-if [ -n "$wine" ]; then
-  # As a user takes it: a click into it, select all, copy; Wine hands the Windows clipboard
-  # to X11's.
-  for _ in $(seq 10); do
+# The result pane's text, once: under Wine as a user takes it (a click into it, select all,
+# copy; Wine hands the Windows clipboard to X11's), on X11 as a screen reader does.
+pane_text() {
+  if [ -n "$wine" ]; then
     click 500 150
     key ctrl+a ctrl+c
-    said=$(xclip -o -selection clipboard 2> /dev/null | tr -d '\r' | sed 's/[[:space:]]*$//' | grep .) && break
-    sleep 1
-  done
-  [ -n "$said" ] || fail "nothing came from the result pane through the clipboard"
-  pane=yes
-elif [ -n "$pane" ]; then
+    xclip -o -selection clipboard 2> /dev/null | tr -d '\r'
+  else
+    /usr/bin/python3 "$here/tests/atspi_pane.py"
+  fi | sed 's/[[:space:]]*$//' | grep .
+}
+if [ -n "$wine" ] || [ -n "$pane" ]; then
+  # Asked for a few times, while a loaded machine catches up.
+  said=
   for _ in $(seq 10); do
-    said=$(/usr/bin/python3 "$here/tests/atspi_pane.py" | sed 's/[[:space:]]*$//' | grep .) && break
+    said=$(pane_text) && break
     sleep 1
   done
-  [ -n "$said" ] || fail "the result pane could not be read over the accessibility bus"
+  [ -n "$said" ] || fail "the result pane could not be read ($([ -n "$wine" ] &&
+    echo through the clipboard || echo over the accessibility bus))"
+  pane=yes
 fi
 if [ -n "$pane" ]; then
   echo "result pane:"

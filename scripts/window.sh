@@ -3,6 +3,8 @@
 # has defined fail.
 #   find_window    waits up to 30 s for the window (its title holds By quenfar), sets window
 #   focus_window   gives it the keyboard
+#   shown_windows  the number of windows shown on the display (the program's and its dialogs)
+#   until_shown N WHAT   waits up to 60 s for N windows to be shown, else fails with WHAT
 #   key KEY...     presses keys, one after another; typed TEXT types text
 find_window() {
   window=
@@ -16,6 +18,11 @@ focus_window() {
   sleep 2
   xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
   sleep 0.5
+}
+shown_windows() { xdotool search --onlyvisible --name . 2> /dev/null | wc -l; }
+until_shown() {
+  for _ in $(seq 600); do [ "$(shown_windows)" -eq "$1" ] && return 0; sleep 0.1; done
+  fail "$2"
 }
 key() { xdotool key --delay 120 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 120 "$1"; sleep 0.3; }

@@ -10,7 +10,6 @@
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
 #   release_building ARCH      the codename of the release whose package for ARCH is built
 #   release_state CODENAME     released or testing
-#   host_arches                the processors whose packages are built on this machine
 # The table of releases is scripts/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
@@ -79,7 +78,6 @@ lib_table() { grep -v '^#' "$lib_releases" | awk 'NF == 5'; }
 releases_with() { lib_table | awk -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
 release_building() { lib_table | awk -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
 release_state() { lib_table | awk -v r="$1" '$1 == r { print $3 }'; }
-host_arches() { lib_table | awk 'NR == 1 { gsub(",", " ", $4); print $4 }'; }
 
 # The build folder of a preset (CMakePresets.json): build for the tests, build-NAME otherwise.
 preset_dir() {

@@ -7,17 +7,21 @@
 #                  runs the whole test suite; lintian runs as sbuild runs it, inside the chroot
 #                  with the release's own lintian, and any error or warning fails the build;
 #   every package  scripts/check-package.sh: its contents, and the packaged program started
-#                  (through qemu for a foreign processor), on the release that builds it;
+#                  (through qemu for a foreign processor), in the chroot that built it, right
+#                  after the build (sbuild's finished-build commands, whose failure fails the
+#                  build);
 #   foreign suites the whole test suite built for each foreign processor from the same source
-#                  and run under qemu-user (called explicitly: no binfmt registration is relied
-#                  on), the tests that start the program driven from a native build of their
-#                  drivers: arm64's here, the others' in a brand-new root of their release.
-# The packages are left in dist/ as payclause_VERSION_ARCH.deb. Installs what is missing first.
+#                  package and run under qemu-user (called explicitly: no binfmt registration
+#                  is relied on), in that chroot too, after the check; the tests that start
+#                  the program are driven from a native build of their drivers there.
+# Every processor's build runs beside the others, each in its own chroot (much of it is apt
+# and dpkg, which leave the cores idle). The packages are left in dist/ as
+# payclause_VERSION_ARCH.deb. Installs what is missing first.
 #
-#   package.sh                     all of it (needs root, for the chroots and roots)
-#   package.sh --suite DSC ARCH    only the check of ARCH's package (dist/) and ARCH's suite,
-#                                  from that source package, on this machine (what runs
-#                                  inside the roots)
+#   package.sh                       all of it (needs root, for the chroots)
+#   package.sh --in-chroot DSC ARCH  only the check of ARCH's package (built beside DSC) and,
+#                                    for a foreign ARCH, its suite, from that source package,
+#                                    on this machine (what runs in the chroot after its build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -25,13 +29,13 @@ prefix=package
 source scripts/lib.sh
 
 native=$(dpkg --print-architecture)
-suite_only= dsc=
-if [ "${1:-}" = --suite ]; then
-  [ $# -eq 3 ] || fail "usage: package.sh --suite DSC ARCH"
-  suite_only=$3 dsc=$(readlink -f "$2")
+in_chroot= dsc=
+if [ "${1:-}" = --in-chroot ]; then
+  [ $# -eq 3 ] || fail "usage: package.sh --in-chroot DSC ARCH"
+  in_chroot=$3 dsc=$(readlink -f "$2")
 else
-  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --suite DSC ARCH)"
-  need_root "the packages are built in chroots and roots"
+  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --in-chroot DSC ARCH)"
+  need_root "the packages are built in chroots"
 fi
 
 # The GNU triplet of a Debian architecture, and the emulator that runs its programs.
@@ -88,7 +92,7 @@ check() {
     emulator=$(emulator_for "$(triplet "$arch")") || fail "no emulator for $arch"
   fi
   stage "contents of the $arch package"
-  bash scripts/check-package.sh "$top/dist/payclause_${version}_$arch.deb" $emulator
+  bash scripts/check-package.sh "$(dirname "$dsc")/payclause_${version}_$arch.deb" $emulator
 }
 
 # suite ARCH: the whole test suite built for ARCH and run under qemu, with the drivers of the
@@ -121,9 +125,9 @@ stage "tools"
 bash scripts/setup.sh --package
 version=$(dpkg-parsechangelog -S Version)
 
-if [ -n "$suite_only" ]; then
-  check "$suite_only"
-  suite "$suite_only"
+if [ -n "$in_chroot" ]; then
+  check "$in_chroot"
+  [ "$in_chroot" = "$native" ] || suite "$in_chroot"
   exit 0
 fi
 
@@ -162,20 +166,24 @@ for arch in $(lib_table | awk '$4 != "-" { gsub(",", " ", $4); print $4 }'); do
 done
 printf '};\n1;\n' >> "$work/sbuild.conf"
 
-# build ARCH: ARCH's package by sbuild in a clean chroot of the release that builds it, into
-# dist/.
+# build ARCH: ARCH's package by sbuild in a clean chroot of the release that builds it, then
+# checked there (and its suite run, for a foreign ARCH), into dist/.
 build() {
   local arch=$1 release tarball build_options= summary
   release=$(release_building "$arch")
   tarball=$(roots_base "$release")
   # The chroot is the release's; the .changes names the changelog's distribution, as the
-  # package that was built carries it.
+  # package that was built carries it. After the build, in the same chroot and from the same
+  # source package, this script checks the package (and runs a foreign processor's suite):
+  # what it installs for that comes after the build, which so sees only its build
+  # dependencies.
   local options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
-    --no-arch-all)
+    --no-arch-all
+    --finished-build-commands="cd %SBUILD_PKGBUILD_DIR && bash scripts/package.sh --in-chroot %SBUILD_BUILD_DIR/$(basename "$dsc") $arch")
   if [ "$arch" = "$native" ]; then
-    stage "$arch package, sbuild in a clean $release chroot, with the test suite"
+    stage "$arch package, sbuild in a clean $release chroot, with the test suite; checked there"
   else
-    stage "$arch package, sbuild --host=$arch in a clean $release chroot"
+    stage "$arch package, sbuild --host=$arch in a clean $release chroot; checked and its suite run there"
     options+=(--host="$arch" --profiles=cross,nocheck)
     # A cross build resolves its build dependencies with apt's external solver, which sbuild
     # copies in from this machine when the chroot has none; from Debian 13 on it is in
@@ -184,67 +192,47 @@ build() {
     build_options=nocheck
   fi
   mkdir -p "$work/$arch"
+  local build_log=$work/$arch/payclause_${version}_$arch.build
   (cd "$work/$arch" && SBUILD_CONFIG=$work/sbuild.conf DEB_BUILD_OPTIONS=$build_options \
     sbuild "${options[@]}" "$dsc") > "$work/sbuild-$arch.log" 2>&1 || {
-    local build_log=$work/$arch/payclause_${version}_$arch.build
     [ -f "$build_log" ] || build_log=$work/sbuild-$arch.log
-    grep -E '^(E|W): |Lintian run failed' "$build_log" | tail -n 20 || true
-    tail -n 40 "$build_log"
+    grep -E '^(E|W): |Lintian run failed|^package: FAIL|^FAIL' "$build_log" | tail -n 20 || true
+    tail -n 60 "$build_log"
     fail "sbuild $arch"
   }
-  summary=$(grep -E '^(Status|Lintian|Build-Time): ' "$work/$arch/payclause_${version}_$arch.build")
+  # What the check and the suite in the chroot said: their stages, the check's verdict, the
+  # count of tests run with every skip, and the summary.
+  grep -E "^(package: |package ok: |$arch under qemu: |  skipped in |summary: )" "$build_log"
+  summary=$(grep -E '^(Status|Lintian|Build-Time): ' "$build_log")
   echo "$arch:" $summary
   grep -qx 'Lintian: pass' <<< "$summary" || fail "lintian did not pass on $arch"
   cp "$work/$arch/payclause_${version}_$arch.deb" dist/
 }
 
-# in_its_root ARCH: for a processor this release lacks, its package checked and its suite run
-# in a brand-new root of the release that builds it, from the same source package.
-in_its_root() {
-  local arch=$1 release
-  release=$(release_building "$arch")
-  stage "$arch: a brand-new $release root"
-  new_root "$arch" "$release"
-  mkdir -p "$roots_work/$arch/work/source" "$roots_work/$arch/work/payclause/dist"
-  cp "$dsc" "${dsc%.dsc}.tar."* "$roots_work/$arch/work/source/"
-  cp "dist/payclause_${version}_$arch.deb" "$roots_work/$arch/work/payclause/dist/"
-  in_root "$arch" "apt-get update -q > /dev/null && apt-get install -y -q --no-install-recommends \
-    git > /dev/null && bash scripts/package.sh --suite /work/source/$(basename "$dsc") $arch"
-}
-
-# The processors of the other releases go on in the background, each in its own chroot and
-# root (much of it is apt and dpkg, which leave the cores idle), while this machine builds
-# and checks its own; each one's output is shown when it is waited for.
-# Each runs in a process group of its own (job control), so that a failure here stops it.
-foreign=()
-stop_foreign() {
+# Each processor's build in a process group of its own (job control), so that a failure here
+# stops the others; each one's output is shown, in the table's order, when it is waited for.
+jobs_started=()
+stop_builds() {
   local job
-  for job in "${foreign[@]}"; do kill -TERM -- "-${job#*:}" 2> /dev/null || true; done
+  for job in "${jobs_started[@]}"; do kill -TERM -- "-${job#*:}" 2> /dev/null || true; done
 }
-trap 'stop_foreign; roots_cleanup' EXIT
+trap 'stop_builds; roots_cleanup' EXIT
 set -m
-for arch in $(lib_table | awk 'NR > 1 && $4 != "-" { gsub(",", " ", $4); print $4 }'); do
-  (build "$arch"; in_its_root "$arch") > "$work/foreign-$arch.log" 2>&1 &
-  foreign+=("$arch:$!")
+for arch in $(lib_table | awk '$4 != "-" { gsub(",", " ", $4); print $4 }'); do
+  build "$arch" > "$work/build-$arch.log" 2>&1 &
+  jobs_started+=("$arch:$!")
 done
 set +m
-for arch in $(host_arches); do
-  build "$arch"
-done
-for arch in $(host_arches); do
-  check "$arch"
-  [ "$arch" = "$native" ] || suite "$arch"
-done
 failed=
-for job in "${foreign[@]}"; do
+for job in "${jobs_started[@]}"; do
   arch=${job%%:*}
   status=0
   wait "${job#*:}" || status=$?
-  stage "$arch, from the background"
+  stage "$arch"
   if [ "$status" -eq 0 ]; then
-    grep -E "^(package: |$arch: |$arch under qemu: |summary: |package ok: )" "$work/foreign-$arch.log"
+    cat "$work/build-$arch.log"
   else
-    tail -n 80 "$work/foreign-$arch.log"
+    tail -n 100 "$work/build-$arch.log"
     failed+=" $arch"
   fi
 done

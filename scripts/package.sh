@@ -201,8 +201,13 @@ build() {
     fail "sbuild $arch"
   }
   # What the check and the suite in the chroot said: their stages, the check's verdict, the
-  # count of tests run with every skip, and the summary.
+  # count of tests run with every skip, and the summary; a build whose log has no verdict
+  # (or, for a foreign processor, no count of its tests) fails, whatever sbuild said.
   grep -E "^(package: |package ok: |$arch under qemu: |  skipped in |summary: )" "$build_log"
+  grep -q "^package ok: payclause_${version}_$arch.deb" "$build_log" ||
+    fail "the $arch package was not checked"
+  [ "$arch" = "$native" ] || grep -q "^$arch under qemu: " "$build_log" ||
+    fail "the $arch suite did not run"
   summary=$(grep -E '^(Status|Lintian|Build-Time): ' "$build_log")
   echo "$arch:" $summary
   grep -qx 'Lintian: pass' <<< "$summary" || fail "lintian did not pass on $arch"

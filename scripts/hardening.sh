@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=hardening
 source scripts/lib.sh
-bash scripts/setup.sh --test
+bash scripts/setup.sh --hardening
 
 build=$(preset_dir hardening)
 cmake --preset hardening > /dev/null

@@ -2,12 +2,12 @@
 # Installs what payclause needs, only what is missing: what building it needs (the build
 # dependencies in debian/control, through apt-get build-dep: without the tests' own with no
 # option) and a Chinese font to show its window; with --test also what its tests need (the
-# build dependencies of the test suite, and clang with its sanitizer and fuzzer runtimes for
-# the hardening build), with --bench what the benchmarks need, with --package what building
-# and checking the Debian packages needs. PAYCLAUSE_QT=6 in the environment adds Qt 6.
+# build dependencies of the test suite), with --hardening that and clang with its sanitizer
+# and fuzzer runtimes (scripts/hardening.sh), with --bench what the benchmarks need, with
+# --package what building and checking the Debian packages needs. PAYCLAUSE_QT=6 in the environment adds Qt 6.
 # Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise. Names that differ
 # between releases (the clang runtime carries clang's version) are asked of the release's apt.
-#   setup.sh [--test | --bench | --package]
+#   setup.sh [--test | --hardening | --bench | --package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=setup
@@ -15,8 +15,8 @@ source scripts/lib.sh
 
 mode=${1:-}
 case "$mode" in
-  "" | --test | --bench | --package) ;;
-  *) fail "unknown option $mode (setup.sh [--test | --bench | --package])" ;;
+  "" | --test | --hardening | --bench | --package) ;;
+  *) fail "unknown option $mode (setup.sh [--test | --hardening | --bench | --package])" ;;
 esac
 [ $# -le 1 ] || fail "one option at most, not: $*"
 
@@ -40,7 +40,8 @@ clang_runtime() {
 packages=(build-essential fonts-wqy-microhei)
 profiles=(-P nocheck)
 case "$mode" in
-  --test)
+  --test) profiles=() ;;
+  --hardening)
     profiles=()
     packages+=(clang "$(clang_runtime)") ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;

@@ -56,7 +56,9 @@ cross_tools() {
   # The emulator: qemu-user-static in Debian 12, qemu-user (static since Debian 13) after.
   local qemu=qemu-user
   apt_update
-  apt-cache show qemu-user-static 2> /dev/null | grep -q '^Filename:.*qemu-user-static_' &&
+  # grep reads the whole of apt-cache's output (no -q): with pipefail, apt-cache stopped by a
+  # closed pipe would make the pipeline fail.
+  apt-cache show qemu-user-static 2> /dev/null | grep '^Filename:.*qemu-user-static_' > /dev/null &&
     qemu=qemu-user-static
   install_missing "gcc-$t" "g++-$t" "$qemu"
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows that the Windows toolkit's cache (scripts/windows-toolkit.sh) is keyed by what it is
+# Shows that the Windows toolkit's cache (packaging/windows/toolkit.sh) is keyed by what it is
 # built with and is never taken when incomplete:
 #   the key changes when the version of any of the compiler, mingw-w64 or binutils packages
 #   changes (dpkg-query answering with another version), and stays the same otherwise;
@@ -13,8 +13,8 @@ source scripts/lib.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-key=$(bash scripts/windows-toolkit.sh --key)
-[ "$(bash scripts/windows-toolkit.sh --key)" = "$key" ] || fail "the key is not stable"
+key=$(bash packaging/windows/toolkit.sh --key)
+[ "$(bash packaging/windows/toolkit.sh --key)" = "$key" ] || fail "the key is not stable"
 mkdir "$work/bin"
 for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
   binutils-mingw-w64-x86-64; do
@@ -22,7 +22,7 @@ for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x
   printf '#!/bin/sh\n/usr/bin/dpkg-query "$@" | sed "/^%s /s/ \\([^ ]*\\) / \\1+upgraded /"\n' \
     "$package" > "$work/bin/dpkg-query"
   chmod +x "$work/bin/dpkg-query"
-  other=$(PATH=$work/bin:$PATH bash scripts/windows-toolkit.sh --key)
+  other=$(PATH=$work/bin:$PATH bash packaging/windows/toolkit.sh --key)
   [ "$other" != "$key" ] || fail "the key stays $key when $package changes"
   echo "$prefix: a new $package gives a new key ($key, then $other)"
 done
@@ -40,12 +40,12 @@ fill() {
 }
 for lost in "${files[@]}"; do
   fill "$work/prefix" "$lost"
-  ! bash scripts/windows-toolkit.sh --complete "$work/prefix" 2> /dev/null ||
+  ! bash packaging/windows/toolkit.sh --complete "$work/prefix" 2> /dev/null ||
     fail "a prefix without $lost was taken as complete"
   [ ! -e "$work/prefix/.complete" ] || fail "a prefix without $lost was marked complete"
 done
 echo "$prefix: a prefix that lacks any one of its ${#files[@]} files is not marked complete"
 fill "$work/prefix"
-bash scripts/windows-toolkit.sh --complete "$work/prefix" && [ -e "$work/prefix/.complete" ] ||
+bash packaging/windows/toolkit.sh --complete "$work/prefix" && [ -e "$work/prefix/.complete" ] ||
   fail "a whole prefix was not marked complete"
 echo "$prefix: a whole prefix is marked complete"

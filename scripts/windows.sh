@@ -2,7 +2,7 @@
 # Builds payclause for 64-bit Windows and checks it under Wine, leaving in dist/
 #   payclause-VERSION-win64.zip        the portable folder: payclause.exe, 说明.txt, licenses/
 #   payclause-VERSION-win64-setup.exe  the NSIS installer
-# Steps: the toolkit (scripts/windows-toolkit.sh: Qt and the decimal library from Debian's
+# Steps: the toolkit (packaging/windows/toolkit.sh: Qt and the decimal library from Debian's
 # sources, cached); the program and its test suite, cross-built with mingw-w64; the .exe's
 # kind and imports; the suite under Wine on Xvfb in a fresh Wine prefix; the zip and the
 # installer; then, as a user would, the zip's program under Wine doing a typical run (its trace
@@ -40,7 +40,7 @@ install_missing "${tools[@]}"
 [ "${1:-}" = --tools ] && exit 0
 
 stage "the toolkit for Windows"
-toolkit=$(bash scripts/windows-toolkit.sh | tail -n 1)
+toolkit=$(bash packaging/windows/toolkit.sh | tail -n 1)
 [ -f "$toolkit/.complete" ] || fail "no complete toolkit: $toolkit"
 
 version=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -7,11 +7,12 @@
 # the same machine reuses it; without it, everything is built from source. Prints the prefix on its last line.
 # Expects the cross compiler and a deb-src line for the archive (scripts/windows.sh sees to
 # both).
+# Its state is said on standard error: "cached (key KEY)" or "built in N s (key KEY)".
 #   windows-toolkit.sh                  build, or find in the cache; prints the prefix
 #   windows-toolkit.sh --key            print the cache key only
 #   windows-toolkit.sh --complete DIR   mark DIR complete if it holds all that is taken from it
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$PWD
 
 # Only a prefix with every file the Windows build takes from it is marked complete, so a
@@ -81,7 +82,7 @@ mkdir -p "$cache"
 exec 9> "$cache/win64-toolkit-$key.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
-  echo "windows-toolkit: cached in $prefix" >&2
+  echo "windows toolkit: cached (key $key) in $prefix" >&2
   echo "$prefix"
   exit 0
 fi
@@ -137,5 +138,5 @@ cp "$bid_src/debian/copyright" "$prefix/notices/intelrdfpmath-copyright"
 
 rm -rf "$work"
 mark_complete "$prefix"
-stage "done"
+echo "windows toolkit: built in $SECONDS s (key $key) in $prefix" >&2
 echo "$prefix"

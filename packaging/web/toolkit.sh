@@ -51,8 +51,8 @@ web_inside_tools() {
 
 # The version of a source package in a suite, as the suite's Sources list has it.
 web_source_version() {
-  apt-cache madison "$1" | awk -F ' [|] ' -v suite="$2" '
-    $3 ~ ("/" suite "/") && $3 ~ / Sources$/ { print $2 }' | sort -V | tail -n 1
+  apt-cache madison "$1" | awk -F '|' -v suite="$2" '
+    $3 ~ (" " suite "/") && $3 ~ / Sources *$/ { gsub(/ /, "", $2); print $2 }' | sort -V | tail -n 1
 }
 
 web_inside_key() {
@@ -143,13 +143,14 @@ web_root() {
 }
 
 web_key() {
-  { in_root "$1" 'bash packaging/web/toolkit.sh --inside key'
-    grep -v '^ *#' "$web_script"; } | sha256sum | cut -c1-16
+  local inputs
+  inputs=$(in_root "$1" 'bash packaging/web/toolkit.sh --inside key') || fail "the web toolkit's key"
+  { echo "$inputs"; grep -v '^ *#' "$web_script"; } | sha256sum | cut -c1-16
 }
 
 web_toolkit() {
   local name=$1 key cache dir f start=$SECONDS
-  key=$(web_key "$name")
+  key=$(web_key "$name") || exit 1
   cache=${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}
   dir=$cache/wasm-toolkit-$key
   mkdir -p "$cache"

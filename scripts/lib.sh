@@ -10,6 +10,7 @@
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
 #   release_building ARCH      the codename of the release whose package for ARCH is built
 #   release_state CODENAME     released or testing
+#   project_version            the version, as project() in CMakeLists.txt gives it
 # The table of releases is scripts/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
@@ -78,6 +79,13 @@ lib_table() { grep -v '^#' "$lib_releases" | awk 'NF == 5'; }
 releases_with() { lib_table | awk -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
 release_building() { lib_table | awk -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
 release_state() { lib_table | awk -v r="$1" '$1 == r { print $3 }'; }
+
+project_version() {
+  local v
+  v=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt")
+  [ -n "$v" ] || fail "CMakeLists.txt names no version in project()"
+  echo "$v"
+}
 
 # The build folder of a preset (CMakePresets.json): build for the tests, build-NAME otherwise.
 preset_dir() {

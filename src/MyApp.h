@@ -4,7 +4,9 @@
 //
 //   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
 //               startup.h scales for high-density screens and turns the toolkit's failure to
-//               open any window into one line and exit status 1
+//               open any window into one line and exit status 1; window_platform.h shows the
+//               window as a desktop's window or as the whole browser page (with the page's
+//               own Chinese font), one side each
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
 //     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
 //     the window grow with the grid until the screen is full and scrolls the grid from there
@@ -22,7 +24,9 @@
 //   The percentage fields share one validator, PatternValidator.h: Qt 5's QRegExpValidator, or
 //   with Qt 6 a QRegularExpressionValidator on the same pattern (qt5/ or qt6/, chosen by the
 //   build). What the program asks of the operating system itself (the trace's raw write, the
-//   standard streams) is platform.h, with a POSIX and a Windows side.
+//   standard streams) is platform.h, with a POSIX and a Windows side (the POSIX one serves
+//   in the browser too: emscripten's C library is POSIX and writes standard output to the
+//   browser's console).
 
 #include "PatternValidator.h"
 

@@ -1,6 +1,7 @@
 #include "MyApp.h"
 #include "platform.h"
 #include "startup.h"
+#include "window_platform.h"
 
 #include <QApplication>
 
@@ -12,7 +13,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.payclause.payclause"));
+    window_platform::prepareApplication();
     MyApp window;
-    window.show();
+    window_platform::showMainWindow(window);
     return app.exec();
 }

@@ -100,9 +100,10 @@ web_inside_build() {
   echo "web toolkit: Intel's decimal library ($((SECONDS - start)) s)"
   # The by-value variant with explicit rounding and flags (libbidgcc000), as everywhere else;
   # x86 is the 32-bit setting, whose 4-byte long matches wasm32's.
+  # The makefile gives no optimisation of its own for this compiler.
   make -C "$bid_src/LIBRARY" -j "$(nproc)" CC=emcc AR_CMD="emar rv" CC_NAME_INDEX=3 CC_INDEX=3 \
     _HOST_OS=Linux _HOST_ARCH=x86 CALL_BY_REF=0 GLOBAL_RND=0 GLOBAL_FLAGS=0 \
-    UNCHANGED_BINARY_FLAGS=0 > "$work/bid.log" 2>&1 ||
+    UNCHANGED_BINARY_FLAGS=0 CFLAGS_OPT=-O2 > "$work/bid.log" 2>&1 ||
     { tail -n 40 "$work/bid.log"; echo "web toolkit: the decimal library failed" >&2; return 1; }
   mkdir -p "$web_prefix/lib" "$web_prefix/include"
   cp "$bid_src/LIBRARY/libbid.a" "$web_prefix/lib/libbidgcc000.a"

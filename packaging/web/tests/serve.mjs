@@ -1,0 +1,100 @@
+// A static server for the page on 127.0.0.1, as a plain web server would serve it: the right
+// types, and a file's .br or .gz beside it where the request accepts that encoding. Counts the
+// bytes it sends, for the benchmark.
+//   node serve.mjs FOLDER [PORT]     serves until stopped
+import http from 'node:http';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.txt': 'text/plain; charset=utf-8',
+  '.gz': 'application/gzip',
+};
+
+async function fileOf(root, urlPath) {
+  let relative = decodeURIComponent(urlPath.split('?')[0]);
+  if (relative.endsWith('/'))
+    relative += 'index.html';
+  const file = path.resolve(root, '.' + relative);
+  if (file !== root && !file.startsWith(root + path.sep))
+    return null; // outside the folder
+  try {
+    return (await fs.stat(file)).isFile() ? file : null;
+  } catch {
+    return null;
+  }
+}
+
+async function exists(file) {
+  try {
+    return (await fs.stat(file)).isFile();
+  } catch {
+    return false;
+  }
+}
+
+export async function serve(folder, port = 0) {
+  const root = path.resolve(folder);
+  const stats = { bytes: 0, requests: 0 };
+  const server = http.createServer(async (request, response) => {
+    stats.requests++;
+    const file = await fileOf(root, request.url);
+    if (!file || request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' });
+      response.end(file ? 'method not allowed' : 'not found');
+      return;
+    }
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const headers = {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'Vary': 'Accept-Encoding',
+    };
+    let body = file;
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (new RegExp(`\\b${encoding}\\b`).test(accepted) && await exists(file + suffix)) {
+        body = file + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    const data = await fs.readFile(body);
+    headers['Content-Length'] = data.length;
+    response.writeHead(200, headers);
+    if (request.method === 'HEAD') {
+      response.end();
+      return;
+    }
+    stats.bytes += data.length;
+    response.end(data);
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  const address = server.address();
+  return {
+    url: `http://127.0.0.1:${address.port}/`,
+    port: address.port,
+    stats,
+    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+  };
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const [folder, port] = process.argv.slice(2);
+  if (!folder) {
+    console.error('serve.mjs FOLDER [PORT]');
+    process.exit(2);
+  }
+  const running = await serve(folder, Number(port || 8000));
+  console.log(`serving ${path.resolve(folder)} at ${running.url}`);
+}

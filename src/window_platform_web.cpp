@@ -1,0 +1,31 @@
+#include "window_platform.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QMainWindow>
+#include <QStringList>
+
+namespace window_platform {
+
+void prepareApplication()
+{
+    // The font is compiled into the program (the webfont resource of the build).
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/payclause-cjk.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return; // the toolkit's own fonts then stand in: Latin text only
+    QFont font = QApplication::font();
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
+void showMainWindow(QMainWindow &window)
+{
+    // The page is the program's screen: a full-screen window fills it without a title bar and
+    // is resized with it.
+    window.showFullScreen();
+    window.activateWindow();
+}
+
+} // namespace window_platform

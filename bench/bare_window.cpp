@@ -1,5 +1,5 @@
 // A bare Qt window with nothing of payclause in it, linked the same way: the yardstick for the
-// program's start-up under Wine (scripts/windows.sh times both in one run).
+// program's start-up under Wine (packaging/windows/build.sh times both in one run).
 
 #include <QApplication>
 #include <QWidget>

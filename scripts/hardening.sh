@@ -9,8 +9,7 @@ source scripts/lib.sh
 bash scripts/setup.sh --hardening
 
 build=$(preset_dir hardening)
-cmake --preset hardening > /dev/null
-cmake --build --preset hardening -j "$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -20,7 +19,11 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # frames of no module, which no suppression can name (on some machines, whether or not
 # tests/lsan.supp names the library). The program draws no OpenGL: here Qt does not look.
 export QT_XCB_GL_INTEGRATION=none
-run_tests hardening "sanitizer build"
+# Configure, build and test in one (the preset's workflow), then what was skipped.
+status=0
+cmake --workflow --preset hardening || status=$?
+test_skips "$build/Testing/Temporary/LastTest.log" "sanitizer build"
+[ "$status" -eq 0 ] || fail "the sanitizer build's suite"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,10 +11,10 @@
 #   release_building ARCH      the codename of the release whose package for ARCH is built
 #   release_state CODENAME     released or testing
 #   project_version            the version, as project() in CMakeLists.txt gives it
-# The table of releases is scripts/releases.
+# The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
-lib_releases=$(dirname "${BASH_SOURCE[0]}")/releases
+lib_releases=$(dirname "${BASH_SOURCE[0]}")/../packaging/releases
 lib_updated=
 
 as_root() {
@@ -75,10 +75,43 @@ archive_uri() {
   echo "${uri%/}"
 }
 
-lib_table() { grep -v '^#' "$lib_releases" | awk 'NF == 5'; }
-releases_with() { lib_table | awk -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
-release_building() { lib_table | awk -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
-release_state() { lib_table | awk -v r="$1" '$1 == r { print $3 }'; }
+# The table without its comments and blank lines. A line that is not a release as the
+# table's header describes it ends the script that reads it: left out, its release would
+# silently go unchecked by every loop over the releases.
+lib_table() {
+  local table
+  table=$(awk '
+    /^#/ || NF == 0 { next }
+    {
+      why = ""
+      if (NF != 5) why = NF " fields, not 5"
+      else if ($1 !~ /^[a-z]+$/) why = "the codename is not a word"
+      else if ($2 !~ /^[0-9]+$/) why = "the number is not a number"
+      else if ($3 != "released" && $3 != "testing") why = "the state is neither released nor testing"
+      else if ($4 != "-" && $4 !~ /^(amd64|arm64|riscv64|loong64)(,(amd64|arm64|riscv64|loong64))*$/) why = "unknown processors"
+      else if ($5 !~ /^(readme|install|optbuild|optinstall)(,(readme|install|optbuild|optinstall))*$/) why = "unknown checks"
+      if (why != "") { printf "%s:%d: %s: %s\n", FILENAME, FNR, why, $0 > "/dev/stderr"; failed = 1 }
+      else print
+    }
+    END { exit failed }' "$lib_releases") || fail "the release table $lib_releases is malformed"
+  [ -n "$table" ] || fail "the release table $lib_releases names no release"
+  echo "$table"
+}
+# Each of these fails, with a message, when no release answers: a check or processor with no
+# release would otherwise run nowhere and pass. Take their output in an assignment
+# (suites=$(releases_with readme)), where a failure ends the script, not in a for list.
+lib_lookup() {
+  local what=$1 found
+  shift
+  found=$(lib_table | awk "$@") || exit 1
+  [ -n "$found" ] || fail "no release in $lib_releases $what"
+  echo "$found"
+}
+releases_with() { lib_lookup "has the check $1" -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
+release_building() { lib_lookup "builds $1" -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
+release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
+# The processors whose Debian package is built, in the table's order.
+built_processors() { lib_lookup "builds a processor" '$4 != "-" { gsub(",", " ", $4); print $4 }'; }
 
 project_version() {
   local v
@@ -110,6 +143,7 @@ run_tests() {
 # cases inside tests that ran; last the counts, as "summary: N passed, N failed, N skipped".
 test_skips() {
   [ -s "$1" ] || fail "no test log $1: no test ran"
+  grep -q ' Testing: ' "$1" || fail "the test log $1 names no test: no test ran"
   awk -v label="$2" '
     / Testing: / { name = $NF; total++ }
     /^SKIP   : / { sub(/^SKIP   : /, ""); skips = skips sprintf("\n  skipped in %s: %s", name, $0) }
@@ -122,3 +156,4 @@ test_skips() {
       printf "summary: %d passed, %d failed, %d skipped\n", passed, failed, notrun
     }' "$1"
 }
+lib_table > /dev/null # a malformed table ends every script that sources this, at once

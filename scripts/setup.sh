@@ -40,20 +40,24 @@ clang_runtime() {
 packages=(build-essential fonts-wqy-microhei)
 profiles=(-P nocheck)
 case "$mode" in
-  --test) profiles=() ;;
+  --test)
+    profiles=()
+    packages+=(bats) ;;
   --hardening)
     profiles=()
-    packages+=(clang "$(clang_runtime)") ;;
+    packages+=(bats clang "$(clang_runtime)") ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
   --package)
     # Building and checking the Debian packages: the packaging tools and the checks' tools
-    # (Debian's builder and test runner come from scripts/package.sh and fresh-debian.sh, the
-    # cross compilers and the emulator from scripts/package.sh, by the names of each release).
+    # (Debian's builder and test runner come from packaging/debian/package.sh and fresh-debian.sh, the
+    # cross compilers and the emulator from packaging/debian/package.sh, by the names of each release).
     profiles=()
     packages+=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db file git) ;;
 esac
 [ "${PAYCLAUSE_QT:-5}" = 6 ] && packages+=(qt6-base-dev qt6-base-dev-tools)
 install_missing "${packages[@]}"
+# Debian's builder, test runner and root maker, ready for their unshare modes.
+[ "$mode" != --package ] || builders
 
 # The build dependencies, as the package declares them.
 if ! dpkg-checkbuilddeps "${profiles[@]}" debian/control 2> /dev/null; then

@@ -9,6 +9,9 @@ source scripts/lib.sh
 bash scripts/setup.sh --test
 preset=tests
 [ "${PAYCLAUSE_QT:-5}" = 5 ] || preset=qt${PAYCLAUSE_QT}
-cmake --preset "$preset" > /dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
-run_tests "$preset" "Linux ($preset)"
+# Configure, build and test in one (the preset's workflow), then what was skipped.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+status=0
+cmake --workflow --preset "$preset" || status=$?
+test_skips "$(preset_dir "$preset")/Testing/Temporary/LastTest.log" "Linux ($preset)"
+exit "$status"

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the tests do to the process's standard output, and how they see files being opened,
-// with one source file per kind of system (stdio_probe_unix.cpp, stdio_probe_win.cpp).
+// with one source file per kind of system (stdio_probe_unix.cpp, stdio_probe_win.cpp, and
+// stdio_probe_wasm.cpp for the browser build run under Node.js).
 
 #include <QByteArray>
 #include <QString>

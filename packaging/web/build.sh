@@ -86,7 +86,7 @@ need_root "the page is built in a brand-new Debian 13 root"
 install_missing "${host_tools[@]}"
 [ -d packaging/web/tests/node_modules/puppeteer-core ] ||
   (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
-source scripts/debian-root.sh
+source packaging/roots.sh
 source packaging/web/toolkit.sh
 roots_init
 trap roots_cleanup EXIT

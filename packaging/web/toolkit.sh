@@ -7,7 +7,7 @@
 # kept in the cache folder (PAYCLAUSE_CACHE, default ~/.cache/payclause) as
 # wasm-toolkit-KEY, where KEY names everything it depends on: the emscripten, clang, LLVM,
 # lld, binaryen, Node.js and host Qt packages as installed, both source versions, the
-# configure options and this script's commands.
+# configure options and the commands of this script's recipe (the part run inside the root).
 #   toolkit.sh          build it, or find it in the cache (needs root: the Debian 13 root)
 #   toolkit.sh --key    print the key only
 # Sourced by packaging/web/build.sh, which builds the program in the same kind of root:
@@ -146,7 +146,10 @@ web_root() {
 web_key() {
   local inputs
   inputs=$(in_root "$1" 'bash packaging/web/toolkit.sh --inside key') || fail "the web toolkit's key"
-  { echo "$inputs"; grep -v '^ *#' "$web_script"; } | sha256sum | cut -c1-16
+  # The recipe is what runs inside the root (above the host's part): its commands, not its
+  # comments, nor how the host finds and keeps the result.
+  { echo "$inputs"; sed '/^# --- On the host/,$d' "$web_script" | grep -v '^ *#'; } |
+    sha256sum | cut -c1-16
 }
 
 web_toolkit() {
@@ -195,7 +198,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   esac
   prefix=web-toolkit
   source scripts/lib.sh
-  source scripts/debian-root.sh
+  source packaging/roots.sh
   roots_init
   trap roots_cleanup EXIT
   web_root toolkit

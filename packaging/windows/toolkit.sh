@@ -5,7 +5,7 @@
 # prefix in the cache folder (PAYCLAUSE_CACHE, default ~/.cache/payclause), named by a key of
 # the source versions, the options, this script and the compilers (below), so a later run on
 # the same machine reuses it; without it, everything is built from source. Prints the prefix on its last line.
-# Expects the cross compiler and a deb-src line for the archive (scripts/windows.sh sees to
+# Expects the cross compiler and a deb-src line for the archive (packaging/windows/build.sh sees to
 # both).
 # Its state is said on standard error: "cached (key KEY)" or "built in N s (key KEY)".
 #   windows-toolkit.sh                  build, or find in the cache; prints the prefix

@@ -11,7 +11,7 @@
 # mounts are gone with the namespace, whatever step the script was stopped at. roots_cleanup
 # (trapped on EXIT by the caller) only removes the folders. Needs root.
 #
-# PAYCLAUSE_ROOTS_PAUSE=STEP (for scripts/check-roots.sh): at STEP, write its name to
+# PAYCLAUSE_ROOTS_PAUSE=STEP (for packaging/check-roots.sh): at STEP, write its name to
 # PAYCLAUSE_ROOTS_PAUSED and wait to be stopped there.
 
 roots_work=

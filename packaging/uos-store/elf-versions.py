@@ -16,7 +16,7 @@ makes to them.
 
 Only the version a symbol is bound to changes: the symbol, the library it comes from and the
 code that calls it stay as they are. The two rewrites the build makes, and why each keeps what
-every function computes, stand in scripts/xinchuang.sh.
+every function computes, stand in packaging/uos-store/build.sh.
 """
 import struct
 import sys

@@ -11,14 +11,14 @@
 # or MODULE where one is given (fcitx5:fcitx is what desktops that moved from fcitx 4 to
 # fcitx5 set, and fcitx5 then serves fcitx 4's clients too).
 # Uses a HOME of its own for the daemons' settings. Needs dbus-daemon, at-spi2-core,
-# python3-pyatspi, xdotool and the input method's packages (scripts/xinchuang.sh --tried
+# python3-pyatspi, xdotool and the input method's packages (packaging/uos-store/build.sh --tried
 # installs them).
 set -euo pipefail
 kind=${1%%:*}
 module=
 [[ $1 != *:* ]] || module=${1#*:}
 shift
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -34,7 +34,7 @@ fail() {
   for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; } >&2; done
   exit 1
 }
-source "$here/scripts/window.sh"
+source "$here/tests/e2e/window.sh"
 wait_for() { # wait_for SECONDS WHAT COMMAND...
   local seconds=$1 what=$2
   shift 2

@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
 # Proves payclause on brand-new minimal Debian roots (mmdebstrap --variant=minbase, from the
-# Debian archive this machine's apt uses; scripts/debian-root.sh), of the releases that
-# scripts/releases names for each check:
+# Debian archive this machine's apt uses; packaging/roots.sh), of the releases that
+# packaging/releases names for each check:
 #   readme: the README's two commands, each release in a root of its own, with no display:
 #     bash scripts/run.sh    must build and then say in one line that there is no display,
 #     bash scripts/test.sh   must pass;
-#   install: the amd64 package and the source package (dist/, from scripts/package.sh) given
+#   install: the amd64 package and the source package (dist/, from packaging/debian/package.sh) given
 #     to autopkgtest, which runs debian/tests on a brand-new testbed of the release: the
 #     package with only what its Depends bring (every library found, the no-display line,
 #     the installed files), and the typical run by keyboard on Xvfb (its trace and its result
 #     pane, read over the accessibility bus).
 # Everything it makes is removed when it ends, also when it fails. Runs as root.
-# (That the build dependencies in debian/control are complete, scripts/package.sh shows: sbuild
+# (That the build dependencies in debian/control are complete, packaging/debian/package.sh shows: sbuild
 # builds the package, its tests included, in a clean minbase chroot with only those.)
 #   fresh-debian.sh [readme] [install]   (default: both)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 prefix=fresh-debian
 source scripts/lib.sh
-source scripts/debian-root.sh
-roots_init
-work=$roots_work
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(readme install)
+for part in "${parts[@]}"; do
+  case "$part" in
+    readme | install) ;;
+    *) fail "unknown part $part (fresh-debian.sh [readme] [install])" ;;
+  esac
+done
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
+source packaging/roots.sh
+roots_init
+work=$roots_work
 
 readme_commands() {
   local suite status said
-  for suite in $(releases_with readme); do
+  local suites
+  suites=$(releases_with readme)
+  for suite in $suites; do
     stage "the README's commands: a brand-new $suite root"
     new_root "readme-$suite" "$suite"
 
@@ -54,7 +62,9 @@ readme_commands() {
 # testbed unpacked from its minbase tarball (autopkgtest's unshare backend).
 installed_tests() {
   local suite tarball
-  for suite in $(releases_with install); do
+  local suites
+  suites=$(releases_with install)
+  for suite in $suites; do
     stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
     tarball=$(roots_base "$suite")
     autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
@@ -70,7 +80,7 @@ installed_tests() {
 if wants install; then
   version=$(dpkg-parsechangelog -S Version)
   deb=dist/payclause_${version}_amd64.deb dsc=dist/payclause_${version}.dsc
-  [ -f "$deb" ] && [ -f "$dsc" ] || fail "no $deb or $dsc (scripts/package.sh makes them)"
+  [ -f "$deb" ] && [ -f "$dsc" ] || fail "no $deb or $dsc (packaging/debian/package.sh makes them)"
   builders
 fi
 # With both, the installed-package tests go on in the background (in a process group of their

@@ -5,9 +5,9 @@
 #   changes (dpkg-query answering with another version), and stays the same otherwise;
 #   a prefix that lacks any one of the files the Windows build takes from it is not marked
 #   complete; one that has them all is.
-# Needs the cross compilers (scripts/windows.sh --tools); builds nothing.
+# Needs the cross compilers (packaging/windows/build.sh --tools); builds nothing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 prefix=check-toolkit
 source scripts/lib.sh
 work=$(mktemp -d)

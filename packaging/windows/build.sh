@@ -8,10 +8,10 @@
 # installer; then, as a user would, the zip's program under Wine doing a typical run (its trace
 # on standard output, a screenshot in build-windows/typical-run.png) and the installer
 # installing and uninstalling silently. Installs what is missing first.
-#   windows.sh          all of it
-#   windows.sh --tools  only install what is missing (then the toolkit can be built apart)
+#   build.sh          all of it
+#   build.sh --tools  only install what is missing (then the toolkit can be built apart)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$PWD
 prefix=windows
 source scripts/lib.sh
@@ -63,7 +63,7 @@ licenses() {
     echo "  configure $(cat "$toolkit/qt-configure-line.txt")"
     echo
     echo "To relink payclause.exe against another build of Qt, build payclause's own source"
-    echo "(MIT License) with that Qt: its scripts/windows.sh does every step of this build."
+    echo "(MIT License) with that Qt: its packaging/windows/build.sh does every step of this build."
   } > "$dest/Qt-source-and-relinking.txt"
   # The third-party code in Qt, as Qt's own attribution files describe it, with their
   # license texts; those of platforms and modules this build leaves out are not listed.
@@ -159,11 +159,18 @@ installer_check() {
     echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
     if [ "$mode" = /CurrentUser ]; then
       # The installed program, started from where the installer put it, does the typical run.
-      bash scripts/typical-run.sh --wine "$build/typical-run-installed.png" wine "$dir/payclause.exe"
+      bash tests/e2e/typical-run.sh --wine "$build/typical-run-installed.png" wine "$dir/payclause.exe"
     fi
     wine "$dir/uninstall.exe" /S
     wineserver -w
-    sleep 2 # the uninstaller finishes from a copy of itself
+    # The uninstaller finishes from a copy of itself, which may start after wineserver -w has
+    # returned: wait until it has removed itself, then for Wine to be idle again.
+    local waited
+    for waited in $(seq 300); do
+      [ -e "$dir/uninstall.exe" ] || break
+      sleep 0.1
+    done
+    [ ! -e "$dir/uninstall.exe" ] || fail "$mode: the uninstaller did not remove itself in 30 s"
     wineserver -w
     if [ -n "$own" ]; then
       [ "$(find "$dir")" = "$(printf '%s\n' "$dir" "${own%/*}" "$own")" ] ||
@@ -250,7 +257,7 @@ stage_dir=$build/payclause-$version-win64
 rm -rf "$stage_dir" "$build"/*.zip
 mkdir -p "$stage_dir/licenses" dist
 cp "$exe" "$stage_dir/payclause.exe"
-cp windows/说明.txt "$stage_dir/"
+cp packaging/windows/说明.txt "$stage_dir/"
 cp LICENSE "$stage_dir/licenses/LICENSE.txt"
 licenses "$stage_dir/licenses"
 (cd "$build" && zip -q -r -X "payclause-$version-win64.zip" "payclause-$version-win64")
@@ -264,18 +271,18 @@ for f in "$stage_dir"/licenses/*; do
 done > "$build/license-deletes.nsh"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage_dir" \
   -DLICENSE_DELETES="$build/license-deletes.nsh" \
-  -DOUTFILE="$top/dist/payclause-$version-win64-setup.exe" windows/installer.nsi
+  -DOUTFILE="$top/dist/payclause-$version-win64-setup.exe" packaging/windows/installer.nsi
 rm "$stage_dir/payclause.ico"
 file "dist/payclause-$version-win64-setup.exe"
 
 stage "a typical run of the zip's payclause.exe under Wine"
 mkdir -p "$work/user"
 unzip -q "dist/payclause-$version-win64.zip" -d "$work/user"
-bash scripts/typical-run.sh --wine "$build/typical-run.png" \
+bash tests/e2e/typical-run.sh --wine "$build/typical-run.png" \
   wine "$work/user/payclause-$version-win64/payclause.exe"
 
 stage "start-up under Wine: payclause.exe against a bare Qt window"
-bash scripts/wine-startup.sh 5 "By quenfar=$work/user/payclause-$version-win64/payclause.exe" \
+bash packaging/windows/wine-startup.sh 5 "By quenfar=$work/user/payclause-$version-win64/payclause.exe" \
   "bare window=$build/bench/bare_window.exe"
 
 stage "the installer, silently, under Wine"

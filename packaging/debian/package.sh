@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian packages with Debian's own builder and checks them, for the processors in
-# scripts/releases, all from one source package made once from HEAD (dist/payclause_VERSION.dsc):
+# packaging/releases, all from one source package made once from HEAD (dist/payclause_VERSION.dsc):
 #   every package  sbuild, in a clean chroot of the release that builds it (an mmdebstrap
-#                  minbase tarball, scripts/debian-root.sh; sbuild's unshare mode), cross
+#                  minbase tarball, packaging/roots.sh; sbuild's unshare mode), cross
 #                  builds with --host=ARCH and the cross and nocheck profiles; the amd64 build
 #                  runs the whole test suite; lintian runs as sbuild runs it, inside the chroot
 #                  with the release's own lintian, and any error or warning fails the build;
-#   every package  scripts/check-package.sh: its contents, and the packaged program started
+#   every package  packaging/debian/check-package.sh: its contents, and the packaged program started
 #                  (through qemu for a foreign processor), in the chroot that built it, right
 #                  after the build (sbuild's finished-build commands, whose failure fails the
 #                  build);
@@ -23,7 +23,7 @@
 #                                    for a foreign ARCH, its suite, from that source package,
 #                                    on this machine (what runs in the chroot after its build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$PWD
 prefix=package
 source scripts/lib.sh
@@ -94,7 +94,7 @@ check() {
     emulator=$(emulator_for "$(triplet "$arch")") || fail "no emulator for $arch"
   fi
   stage "contents of the $arch package"
-  bash scripts/check-package.sh "$(dirname "$dsc")/payclause_${version}_$arch.deb" $emulator
+  bash packaging/debian/check-package.sh "$(dirname "$dsc")/payclause_${version}_$arch.deb" $emulator
 }
 
 # suite ARCH: the whole test suite built for ARCH and run under qemu, with the drivers of the
@@ -143,7 +143,8 @@ git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/sou
 dsc=$work/source/payclause_$version.dsc
 cp "$dsc" "$work/source/payclause_$version.tar."* dist/
 
-source scripts/debian-root.sh
+processors=$(built_processors)
+source packaging/roots.sh
 roots_init
 trap roots_cleanup EXIT
 builders
@@ -161,7 +162,7 @@ $run_piuparts = 0;
 $build_arch_all = 0;
 $crossbuild_core_depends = {
 EOF
-for arch in $(lib_table | awk '$4 != "-" { gsub(",", " ", $4); print $4 }'); do
+for arch in $processors; do
   t=$(triplet "$arch")
   printf "  %s => ['gcc-%s:native', 'g++-%s:native', 'libc-dev', 'libstdc++-dev'],\n" \
     "$arch" "$t" "$t" >> "$work/sbuild.conf"
@@ -181,7 +182,7 @@ build() {
   # dependencies.
   local options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
     --no-arch-all
-    --finished-build-commands="cd %SBUILD_PKGBUILD_DIR && bash scripts/package.sh --in-chroot %SBUILD_BUILD_DIR/$(basename "$dsc") $arch")
+    --finished-build-commands="cd %SBUILD_PKGBUILD_DIR && bash packaging/debian/package.sh --in-chroot %SBUILD_BUILD_DIR/$(basename "$dsc") $arch")
   if [ "$arch" = "$native" ]; then
     stage "$arch package, sbuild in a clean $release chroot, with the test suite; checked there"
   else
@@ -225,7 +226,7 @@ stop_builds() {
 }
 trap 'stop_builds; roots_cleanup' EXIT
 set -m
-for arch in $(lib_table | awk '$4 != "-" { gsub(",", " ", $4); print $4 }'); do
+for arch in $processors; do
   build "$arch" > "$work/build-$arch.log" 2>&1 &
   jobs_started+=("$arch:$!")
 done

@@ -3,17 +3,17 @@
 # than any Debian release the Debian packages serve: a package in the UOS/deepin app store's
 # layout that carries its own Qt 5.15 (Debian 11's, the oldest the archive serves) and runs
 # where glibc is 2.28 and the system's Qt is 5.11 or absent. Made in a brand-new Debian 11 root
-# (scripts/debian-root.sh), for each processor it builds:
+# (packaging/roots.sh), for each processor it builds:
 #   dist/org.payclause.payclause_VERSION.0_ARCH.deb
 # with its whole test suite run there, and checks it (the layout, every ELF file's version
 # references and the libraries it leaves to the system, lintian with the tags of the store's
-# layout explained in scripts/xinchuang-lintian.tags); and the menu package for other desktops,
+# layout explained in packaging/uos-store/lintian.tags); and the menu package for other desktops,
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 #
 #   xinchuang.sh                 all of it, for amd64 and arm64 (needs root, for the roots):
 #                                both built in a brand-new Debian 11 root, checked, and tried:
 #                                the amd64 one installed with apt on brand-new roots of the
-#                                releases scripts/releases names (optinstall), with the
+#                                releases packaging/releases names (optinstall), with the
 #                                typical run and Chinese typed through each input method;
 #                                the arm64 one in a Debian 11 root through multiarch, its
 #                                program under qemu, with the typical run
@@ -23,11 +23,12 @@
 #   xinchuang.sh --check DEB     the checks of one package, on this machine
 #   xinchuang.sh --tried DEB     (in a brand-new root) the package installed and used
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$PWD
 prefix=xinchuang
 source scripts/lib.sh
-source scripts/xvfb.sh
+source tests/e2e/xvfb.sh
+source tests/e2e/window.sh
 
 id=org.payclause.payclause
 opt=/opt/apps/$id
@@ -63,7 +64,7 @@ store_version=$version.0 # MAJOR.MINOR.PATCH.BUILD, digits only, as the store as
 # The program's link flags for ARCH, the package's and the test suite's alike: libstdc++'s
 # std::pmr object (taken out of libstdc++.a by inside) and the symbols it exports.
 link_flags() {
-  echo "$top/build-xinchuang-$1/memory_resource.o -Wl,--dynamic-list=$top/scripts/xinchuang-exports.list"
+  echo "$top/build-xinchuang-$1/memory_resource.o -Wl,--dynamic-list=$top/packaging/uos-store/exports.list"
 }
 
 inside() {
@@ -75,7 +76,7 @@ inside() {
   if [ "$arch" != "$native" ]; then
     dpkg --add-architecture "$arch"
     lib_updated=
-    cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t")
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t")
     install_missing "g++-$t" qemu-user-static
   fi
   install_missing build-essential cmake scdoc patchelf python3 file binutils \
@@ -90,7 +91,7 @@ inside() {
   # Debian 11's Qt 5.15.2 uses std::pmr::monotonic_buffer_resource, whose out-of-line parts
   # came with the libstdc++ of GCC 9 and 10 (GLIBCXX_3.4.26 and 3.4.28), newer than Debian
   # 10's GCC 8. The program carries them itself: libstdc++'s own object for them, linked in
-  # statically, its std::pmr symbols exported (scripts/xinchuang-exports.list) so that Qt's
+  # statically, its std::pmr symbols exported (packaging/uos-store/exports.list) so that Qt's
   # references bind to the program's copy, on every system alike. lower_references below then
   # asks libstdc++ only for its oldest version for those symbols.
   local cxx=g++ pmr=$build/memory_resource.o # the object link_flags names
@@ -121,12 +122,14 @@ inside() {
     install -D -m 644 "$qtplugins/$p" "$files/libexec/$p"
   done
   # Every library these need, found as the loader would, that the system does not give.
-  local queue=() seen=" " lib path f
+  local queue=() seen=" " lib path f needed
   mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f \( -name payclause -o -name '*.so' \))
   while [ ${#queue[@]} -gt 0 ]; do
     f=${queue[0]}
     queue=("${queue[@]:1}")
-    for lib in $(python3 scripts/elf-versions.py needed "$f"); do
+    needed=$(python3 packaging/uos-store/elf-versions.py needed "$f") ||
+      fail "the libraries that $(basename "$f") needs could not be read"
+    for lib in $needed; do
       [[ $seen == *" $lib "* ]] && continue
       seen+="$lib "
       [[ $lib =~ $system_libraries ]] && continue
@@ -185,7 +188,7 @@ suite_inside() {
     # decimal library cannot be installed for two processors at once).
     drivers=$top/build-xinchuang-tests-$native/tests
     [ -x "$drivers/test_process" ] || fail "no native suite's drivers in $drivers (build $native first)"
-    cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t"
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t"
       -DPAYCLAUSE_HOST_TESTS="$drivers")
   fi
   stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
@@ -223,9 +226,9 @@ lower_references() {
     paste -sd, -)
   [ -n "$pmr" ] || fail "the program exports no std::pmr symbol"
   for f in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
-    python3 scripts/elf-versions.py lower --to GLIBC=$base --only pow,exp,log,log2,exp2 \
+    python3 packaging/uos-store/elf-versions.py lower --to GLIBC=$base --only pow,exp,log,log2,exp2 \
       --from GLIBC_2.29 "$f"
-    python3 scripts/elf-versions.py lower --to GLIBCXX=3.4 --only "$pmr" \
+    python3 packaging/uos-store/elf-versions.py lower --to GLIBCXX=3.4 --only "$pmr" \
       --from GLIBCXX_3.4.26,GLIBCXX_3.4.28 "$f"
   done
 }
@@ -279,9 +282,12 @@ EOF
 
 # DEBIAN/control (and md5sums), with the system libraries the files need as dependencies.
 control() {
-  local arch=$1 stage=$2 files=$3 lib pkg deps=() size
-  for lib in $(find "$files" -type f \( -name '*.so*' -o -path '*/libexec/payclause' \) \
-    -exec python3 scripts/elf-versions.py needed {} + | sort -u); do
+  local arch=$1 stage=$2 files=$3 lib pkg deps=() size needed
+  needed=$(find "$files" -type f \( -name '*.so*' -o -path '*/libexec/payclause' \) \
+    -exec python3 packaging/uos-store/elf-versions.py needed {} + | sort -u) ||
+    fail "the libraries that the package's files need could not be read"
+  [ -n "$needed" ] || fail "the package's files need no library at all: none was read"
+  for lib in $needed; do
     [ -e "$files/lib/$lib" ] && continue
     pkg=$(package_of "$lib")
     [ -n "$pkg" ] || fail "no package has $lib"
@@ -438,10 +444,13 @@ PY
   local elves=()
   mapfile -t elves < <(find "$dir" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
   [ ${#elves[@]} -gt 10 ] || fail "only ${#elves[@]} ELF files in the package"
-  python3 scripts/elf-versions.py scan "${limits[@]}" "${elves[@]}" | sed "s|$dir/||" ||
+  python3 packaging/uos-store/elf-versions.py scan "${limits[@]}" "${elves[@]}" | sed "s|$dir/||" ||
     fail "a reference above Debian 10's glibc 2.28, GLIBCXX_3.4.25 or CXXABI_1.3.11"
-  local lib left=()
-  for lib in $(python3 scripts/elf-versions.py needed "${elves[@]}" | sort -u); do
+  local lib left=() needed
+  needed=$(python3 packaging/uos-store/elf-versions.py needed "${elves[@]}" | sort -u) ||
+    fail "the libraries that the package's ELF files need could not be read"
+  [ -n "$needed" ] || fail "the package's ELF files need no library at all: none was read"
+  for lib in $needed; do
     [ -e "$dir/files/lib/$lib" ] && continue
     [[ $lib =~ $system_libraries ]] || fail "$lib is neither shipped nor one the system gives"
     left+=("$lib")
@@ -450,7 +459,7 @@ PY
 
   stage "$(basename "$deb"): lintian"
   # Every error and warning must be one that the store's layout causes, where it causes it
-  # (scripts/xinchuang-lintian.tags, with the reason for each).
+  # (packaging/uos-store/lintian.tags, with the reason for each).
   lintian --info --fail-on none "$deb" > "$out/lintian.log" 2>&1 || { cat "$out/lintian.log"; fail "lintian did not run"; }
   awk '
     NR == FNR { if ($0 !~ /^#/ && NF) { tag[++n] = $1; where[n] = (NF > 1 ? $2 : "^$") } next }
@@ -466,7 +475,7 @@ PY
     END {
       for (t in seen) printf "lintian, of the store'"'"'s layout: %s (%d)\n", t, seen[t]
       exit bad > 0
-    }' scripts/xinchuang-lintian.tags "$out/lintian.log" || fail "lintian"
+    }' packaging/uos-store/lintian.tags "$out/lintian.log" || fail "lintian"
   echo "package ok: $(basename "$deb")"
 }
 
@@ -505,13 +514,20 @@ tried() {
   system_plugins=$(dirname "$(find /usr/lib -path '*/qt5/plugins/platformthemes' -type d | head -n 1)")
   [ -f "$system_plugins/platformthemes/libqgtk3.so" ] || fail "no system Qt theme plugin to point at"
   export QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3
-  bash scripts/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
+  bash tests/e2e/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
     "$opt/files/bin/payclause"
   # What the program loaded, while it runs with the same settings.
   "$opt/files/bin/payclause" &
   local program=$!
-  for _ in $(seq 100); do xdotool search --onlyvisible --name 'By quenfar' > /dev/null 2>&1 && break; sleep 0.1; done
-  sleep 1
+  # Its plugins are loaded before its window is shown: the window, then the platform plugin
+  # in its map, before the map is read.
+  find_window
+  for _ in $(seq 300); do
+    grep -q '/platforms/libqxcb\.so' "/proc/$program/maps" 2> /dev/null && break
+    sleep 0.1
+  done
+  grep -q '/platforms/libqxcb\.so' "/proc/$program/maps" ||
+    fail "the program shows its window, but its map has no platform plugin"
   said=$(grep -oE '/[^ ]*(libQt5|/plugins/|/platforminputcontexts/)[^ ]*' "/proc/$program/maps" | sort -u || true)
   kill "$program"
   [ -n "$said" ] || fail "no Qt library in the program's memory map"
@@ -538,12 +554,13 @@ tried() {
     # from fcitx 4 keep (fcitx5 then serves fcitx 4's plugin).
     for module in $kind $([ "$kind" != fcitx5 ] || echo fcitx); do
       QT_PLUGIN_PATH=$system_plugins QT_QPA_PLATFORMTHEME=gtk3 \
-        bash scripts/input-method.sh "$kind:$module" "$opt/files/bin/payclause"
+        bash tests/e2e/input-method.sh "$kind:$module" "$opt/files/bin/payclause"
       ran+=("$kind (QT_IM_MODULE=$module)")
     done
     # Some releases refuse fcitx 4 and fcitx5's pinyin side by side.
     apt-get purge -y -q --autoremove $packages > /dev/null 2>&1 || fail "apt-get purge $packages"
   done
+  [ ${#ran[@]} -gt 0 ] || fail "no input method could be tried on this release"
   echo "input methods tried: $(printf '%s, ' "${ran[@]}" | sed 's/, $//')"
 
   # The menu entry, where the desktop reads no /opt/apps: the second package, and the entry
@@ -593,7 +610,7 @@ tried_foreign() {
   stage "the typical run under qemu"
   install_missing "${typical_run_tools[@]}"
   start_xvfb
-  bash scripts/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
+  bash tests/e2e/typical-run.sh --pane "${PAYCLAUSE_SHOT:-/tmp/xinchuang-typical.png}" \
     "$qemu" "$opt/files/libexec/payclause"
 }
 
@@ -635,7 +652,7 @@ esac
 # --- All of it ------------------------------------------------------------------------------
 
 need_root "the package is made and tried in brand-new roots"
-source scripts/debian-root.sh
+source packaging/roots.sh
 roots_init
 trap roots_cleanup EXIT
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
@@ -646,7 +663,7 @@ mkdir -p dist
 stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
 for arch in "${arches[@]}"; do
-  in_root build "bash scripts/xinchuang.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
+  in_root build "bash packaging/uos-store/build.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
     { tail -n 60 "$roots_work/build-$arch.log"; fail "the $arch build"; }
   grep -E '^/.*->|^xinchuang: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
     sed 's|^/.*/files/||'
@@ -667,14 +684,15 @@ try() {
   new_root "$name" "$suite"
   mkdir -p "$roots_work/$name/work/payclause/dist"
   cp "$deb" "$menu" "$roots_work/$name/work/payclause/dist/"
-  in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash scripts/xinchuang.sh --tried $deb" \
+  in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash packaging/uos-store/build.sh --tried $deb" \
     > "$roots_work/$name.log" 2>&1 || { tail -n 60 "$roots_work/$name.log"; fail "$(basename "$deb") on $suite"; }
   grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped|menu entry)' \
     "$roots_work/$name.log" || true
   cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"
   rm -rf --one-file-system "${roots_work:?}/$name"
 }
-for suite in $(releases_with optinstall); do
+install_suites=$(releases_with optinstall)
+for suite in $install_suites; do
   try "amd64-$suite" "$suite" "dist/${id}_${store_version}_amd64.deb"
 done
 try "arm64-$build_release" "$build_release" "dist/${id}_${store_version}_arm64.deb"

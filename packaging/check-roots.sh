@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Shows that making and using a brand-new root (scripts/debian-root.sh) leaves the host's
+# Shows that making and using a brand-new root (packaging/roots.sh) leaves the host's
 # mounts as they were, whatever step it is stopped at: a root check is started and killed
 # (SIGKILL to its whole process group, as a stopped CI run is) at each step in turn: while
 # mmdebstrap makes the base with the root's /dev, /proc and /sys mounted, after the base is
 # unpacked, with the root's mounts made, while a command runs inside it, and in the cleanup.
 # After each, the host's mount table must be the same, /dev/pts and /dev/shm mounted as
 # before. Runs as root.
-#   check-roots.sh [SUITE]   (default: the first release in scripts/releases)
+#   check-roots.sh [SUITE]   (default: the first release in packaging/releases)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=check-roots
 source scripts/lib.sh
-source scripts/debian-root.sh
+source packaging/roots.sh
 need_root "it makes roots"
 suite=${1:-$(lib_table | awk 'NR == 1 { print $1 }')}
 install_missing mmdebstrap debian-archive-keyring
@@ -36,7 +36,7 @@ for step in base unpacked mounted command cleanup; do
       set -euo pipefail
       prefix=check-roots
       source scripts/lib.sh
-      source scripts/debian-root.sh
+      source packaging/roots.sh
       roots_init
       trap roots_cleanup EXIT
       new_root check "$1"

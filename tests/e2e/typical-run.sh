@@ -15,7 +15,7 @@ wine= pane=
 [ "${1:-}" = --pane ] && { pane=yes; shift; }
 shot=$1
 shift
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(mktemp)
 bus=$(mktemp -d)
 pids=()
@@ -25,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "typical run: FAIL: $*" >&2; exit 1; }
-source "$here/scripts/window.sh"
+source "$here/tests/e2e/window.sh"
 
 if [ -n "$pane" ]; then
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

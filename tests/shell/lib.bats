@@ -1,0 +1,106 @@
+#!/usr/bin/env bats
+# The release table and the test summary of scripts/lib.sh, which every release script's
+# loops and verdicts rest on: a table or log they cannot read must fail them, not let them
+# check less and pass.
+
+setup() {
+  top=$(cd "$BATS_TEST_DIRNAME/../.." && pwd)
+  source "$top/scripts/lib.sh"
+  table=$BATS_TEST_TMPDIR/releases
+  cat > "$table" << 'EOF2'
+# codename number state processors checks
+bookworm  12  released  amd64,arm64  readme,install
+trixie    13  released  riscv64      readme,optbuild
+
+forky     14  testing   loong64      install
+EOF2
+  lib_releases=$table
+}
+
+@test "a whole table: the releases of a check and the processors, in the table's order" {
+  run releases_with readme
+  [ "$status" -eq 0 ]
+  [ "$output" = $'bookworm\ntrixie' ]
+  run built_processors
+  [ "$output" = $'amd64 arm64\nriscv64\nloong64' ]
+  run release_building riscv64
+  [ "$output" = trixie ]
+  run release_state forky
+  [ "$output" = testing ]
+}
+
+@test "a malformed line fails every reader, naming the line" {
+  local line
+  for line in 'sid 15 testing amd64' 'sid 15 testing amd64 install extra' \
+    'sid fifteen testing amd64 install' 'sid 15 frozen amd64 install' \
+    'sid 15 testing sparc64 install' 'sid 15 testing amd64 instal'; do
+    echo "$line" >> "$table"
+    run releases_with install
+    [ "$status" -ne 0 ]
+    [[ $output == *"releases:6: "*"$line"* ]]
+    [[ $output == *"is malformed"* ]]
+    run built_processors
+    [ "$status" -ne 0 ]
+    sed -i '$d' "$table"
+  done
+}
+
+@test "a check, processor or release that no line has fails instead of giving nothing" {
+  run releases_with optinstall
+  [ "$status" -ne 0 ]
+  [[ $output == *"has the check optinstall"* ]]
+  run release_building loong64,riscv64
+  [ "$status" -ne 0 ]
+  run release_state bullseye
+  [ "$status" -ne 0 ]
+}
+
+@test "a table of comments only fails" {
+  grep '^#' "$table" > "$table.new" && mv "$table.new" "$table"
+  run releases_with readme
+  [ "$status" -ne 0 ]
+  [[ $output == *"names no release"* ]]
+}
+
+@test "a script that takes the releases in an assignment stops there" {
+  echo 'sid 15' >> "$table"
+  run bash -c "set -euo pipefail; source '$top/scripts/lib.sh'; lib_releases='$table'
+    suites=\$(releases_with readme); echo reached"
+  [ "$status" -ne 0 ]
+  [[ $output != *reached* ]]
+}
+
+@test "test_skips: the counts and each skip with its reason" {
+  cat > "$BATS_TEST_TMPDIR/LastTest.log" << 'EOF2'
+1/3 Testing: test_decimal
+Test Passed.
+2/3 Testing: test_process
+SKIP   : test_process left out: no X server
+Skip regular expression found in output.
+3/3 Testing: test_schedule
+SKIP   : TestSchedule::closed() needs a pipe
+Test Passed.
+EOF2
+  run test_skips "$BATS_TEST_TMPDIR/LastTest.log" here
+  [ "$status" -eq 0 ]
+  [ "${lines[0]}" = "here: 2 of 3 tests ran, not run: test_process" ]
+  [[ $output == *"skipped in test_schedule: TestSchedule::closed() needs a pipe"* ]]
+  [ "${lines[-1]}" = "summary: 2 passed, 0 failed, 1 skipped" ]
+}
+
+@test "test_skips: a missing log, or one that names no test, fails" {
+  run test_skips "$BATS_TEST_TMPDIR/none.log" here
+  [ "$status" -ne 0 ]
+  [[ $output == *"no test ran"* ]]
+  echo "Start testing: Dec 17 18:00 UTC" > "$BATS_TEST_TMPDIR/empty.log"
+  run test_skips "$BATS_TEST_TMPDIR/empty.log" here
+  [ "$status" -ne 0 ]
+  [[ $output == *"names no test"* ]]
+}
+
+@test "fresh-debian.sh: an unknown part fails before anything is made" {
+  run bash "$top/packaging/debian/fresh-debian.sh" readme instal
+  [ "$status" -ne 0 ]
+  [[ $output == *"unknown part instal"* ]]
+  [[ $output != *passed* ]]
+}

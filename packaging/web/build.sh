@@ -43,7 +43,7 @@ for hi in range(0xA1, 0xF8):
 chars |= set("零壹貳參叄肆伍陸柒捌玖拾佰仟萬億圓元角分整兩￥¥　")
 open(sys.argv[1], "w", encoding="utf-8").write("".join(sorted(chars)))
 EOF
-  pyftsubset "$font_src" --font-number=0 --text-file="$build/font/characters.txt" \
+  python3 -m fontTools.subset "$font_src" --font-number=0 --text-file="$build/font/characters.txt" \
     --output-file="$subset" --layout-features='*' --no-hinting
   printf 'fonts-wqy-microhei %s\n' "$(dpkg-query -W -f='${Version}' fonts-wqy-microhei)" > "$build/font/version.txt"
   cp /usr/share/doc/fonts-wqy-microhei/copyright "$build/font/copyright"

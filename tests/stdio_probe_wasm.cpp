@@ -43,22 +43,30 @@ void withStandardOutputClosed(const std::function<void()> &f)
     close(saved);
 }
 
+// No pipe is ever a page's standard output (the console is), and emscripten's pipes throw a
+// JavaScript error on a write whose reader is gone instead of failing it. A descriptor that
+// refuses every write stands in: a file opened for reading only.
 bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
 {
     std::fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0)
+    const char *const path = "/tmp/payclause-unwritable-stdout";
+    const int made = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (made < 0)
         return false;
-    close(fds[0]); // nobody will ever read
+    close(made);
+    const int unwritable = open(path, O_RDONLY);
+    if (unwritable < 0)
+        return false;
     const int saved = dup(STDOUT_FILENO);
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[1]);
+    dup2(unwritable, STDOUT_FILENO);
+    close(unwritable);
     f();
     sigset_t pending;
     sigpending(&pending);
     const bool pipeSignalLeft = sigismember(&pending, SIGPIPE) == 1;
     dup2(saved, STDOUT_FILENO);
     close(saved);
+    unlink(path);
     return !pipeSignalLeft;
 }
 

@@ -60,11 +60,12 @@ function launch(name, extraArgs = []) {
   throw new Error(`no such browser: ${name}`);
 }
 
-// The page's windows as Qt puts them in its shadow root: their titles, and which one is blocked
+// The page's windows as Qt puts them in the shadow root of its container in the screen element: their titles, and which one is blocked
 // by a modal box.
 async function windows(page) {
   return page.evaluate(() => {
-    const root = document.getElementById('screen').shadowRoot;
+    const screen = document.getElementById('screen');
+    const root = screen.querySelector('#qt-shadow-container')?.shadowRoot ?? screen.shadowRoot;
     if (!root)
       return [];
     return [...root.querySelectorAll('.qt-window')].map((w) => ({
@@ -130,7 +131,7 @@ async function typicalRun(page, consoleLines) {
   await key(page, 'Tab', 6, 'Shift'); // the amount
   await typed(page, '1000');
   await key(page, 'Tab', 2);
-  await key(page, 'Space'); // 增加付款次数: row 2
+  await key(page, ' '); // 增加付款次数: row 2
   await key(page, 'Tab', 2);
   await typed(page, '13'); // the tax rate
   await key(page, 'Tab');
@@ -138,7 +139,7 @@ async function typicalRun(page, consoleLines) {
   await key(page, 'Tab');
   await typed(page, '50'); // row 2
   await key(page, 'Tab', 5, 'Shift');
-  await key(page, 'Space'); // 计算
+  await key(page, ' '); // 计算
   await until('the remainder question', async () => {
     const w = await windows(page);
     return w.length === 2 && w.some((x) => x.title === '提示');
@@ -159,7 +160,7 @@ async function typicalRun(page, consoleLines) {
 
 // From 计算, back to the result pane (amount, then pane), select all, copy; the clipboard read
 // back as the page reads it.
-async function paneThroughClipboard(page) {
+async function paneThroughClipboard(page, wait = 10000) {
   await page.evaluate(() => navigator.clipboard.writeText('(empty)'));
   await key(page, 'Tab', 2, 'Shift');
   await key(page, 'a', 1, 'Control');
@@ -167,7 +168,7 @@ async function paneThroughClipboard(page) {
   const text = await until('the clipboard', async () => {
     const t = await page.evaluate(() => navigator.clipboard.readText());
     return t !== '(empty)' ? t : null;
-  }, 10000).catch(() => '(empty)');
+  }, wait).catch(() => '(empty)');
   return text.replace(/\r/g, '').split('\n').map((l) => l.replace(/\s+$/, '')).filter((l) => l);
 }
 
@@ -231,7 +232,7 @@ for (const name of browsers) {
     await key(page, 'Tab');
     await typed(page, '30');
     await key(page, 'Tab', 4, 'Shift'); // tax rate, 减少, 增加, 计算
-    await key(page, 'Space');
+    await key(page, ' ');
     await until('the critical box', async () => {
       const w = await windows(page);
       return w.length === 2 && w.some((x) => x.title === '错误') && w.some((x) => x.blocked);
@@ -240,7 +241,7 @@ for (const name of browsers) {
     await page.screenshot({ path: shot });
     await key(page, 'Enter');
     await until('the box to close', async () => (await windows(page)).length === 1);
-    const pane = await paneThroughClipboard(page);
+    const pane = await paneThroughClipboard(page, 3000); // nothing to copy: waits it out
     const traced = consoleLines.filter((l) => /^[0-9]+ [0-9.]+$/.test(l.trim()));
     await page.close();
     if (traced.length)
@@ -266,7 +267,7 @@ for (const name of browsers) {
       await key(page, 'Tab');
       await typed(page, '100');
       await key(page, 'Tab', 4, 'Shift');
-      await key(page, 'Space');
+      await key(page, ' ');
       await until('the trace', () => consoleLines.slice(before).some((l) => l.trim() === '100 1000.00'));
       const pane = await paneThroughClipboard(page);
       await page.close();
@@ -275,23 +276,21 @@ for (const name of browsers) {
         throw new Error(`the result pane:\n${pane.join('\n')}`);
       return pane[0];
     });
-
-    await check(`${name}: without WebAssembly the page says so in Chinese`, async () => {
-      const bare = await launch(name, ['--js-flags=--noexpose_wasm']);
-      try {
-        const page = await bare.newPage();
-        await page.goto(server.url, { waitUntil: 'load' });
-        const said = await until('the message', () => page.evaluate(() =>
-          document.getElementById('loading').classList.contains('failed') &&
-          document.getElementById('status').textContent));
-        if (!said.includes('不支持 WebAssembly'))
-          throw new Error(`the page says: ${said}`);
-        return said;
-      } finally {
-        await bare.close();
-      }
-    });
   }
+
+  await check(`${name}: without WebAssembly the page says so in Chinese`, async () => {
+    // A browser without it: the page's scripts find no WebAssembly object.
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await page.goto(server.url, { waitUntil: 'load' });
+    const said = await until('the message', () => page.evaluate(() =>
+      document.getElementById('loading').classList.contains('failed') &&
+      document.getElementById('status').textContent), 20000);
+    await page.close();
+    if (!said.includes('不支持 WebAssembly'))
+      throw new Error(`the page says: ${said}`);
+    return said;
+  });
 
   await check(`${name}: offline after the first visit`, async () => {
     const { page } = await openPage(browser, server.url, { width: 1280, height: 800 });

@@ -51,7 +51,7 @@ EOF
   # Debian's qt6-base skips the automatic inclusion of static plugins: the page's program
   # needs its wasm platform plugin linked in.
   EMSDK=/usr/share/emscripten /opt/qt-wasm/bin/qt-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DPAYCLAUSE_BENCHMARKS=ON \
     -DCMAKE_PREFIX_PATH=/opt/qt-wasm -DPAYCLAUSE_WEB_FONT="$PWD/$subset" > "$build/configure.log" 2>&1 ||
     { tail -n 40 "$build/configure.log"; fail "configuring the browser build"; }
   EMSDK=/usr/share/emscripten cmake --build "$build" --parallel "$(nproc)" > "$build/build.log" 2>&1 ||
@@ -104,6 +104,10 @@ built=$roots_work/web/work/payclause/build-web
 
 stage "the bundle"
 bash packaging/web/bundle.sh "$built" "$roots_work/web/opt/qt-wasm" dist/web
+# The bare page of the benchmark (packaging/web/bench.sh), kept beside the other builds.
+rm -rf build-web/bench
+mkdir -p build-web/bench
+cp "$built/bench/bare_page.js" "$built/bench/bare_page.wasm" build-web/bench/
 rm -rf --one-file-system "${roots_work:?}/web"
 
 stage "the page in Chromium and Firefox"

@@ -19,8 +19,6 @@
     fail('此浏览器不支持 WebAssembly，无法运行本程序。请使用新版的 Chrome、Edge、Firefox 或 Safari 打开本页。');
     return;
   }
-  if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('sw.js').catch(() => {}); // offline use only; the page works without it
 
   // The .wasm's size as built: the response may be compressed, so its Content-Length is not.
   const size = Number(document.documentElement.dataset.wasmSize) || 0;
@@ -57,7 +55,14 @@
         containerElements: [screen],
         module: compiled,
         entryFunction: window.payclause_entry,
-        onLoaded: () => { loading.hidden = true; },
+        onLoaded: () => {
+          loading.hidden = true;
+          // For offline use, once the program runs, so that storing the files does not slow its
+          // first download (the worker's requests are answered from the browser's cache where
+          // the server allows). The page works without it.
+          if ('serviceWorker' in navigator)
+            navigator.serviceWorker.register('sw.js').catch(() => {});
+        },
         onExit: (exit) => {
           if (exit.crashed)
             fail(`程序出错，已停止运行：${exit.text}`);

@@ -1,6 +1,6 @@
 // A static server for the page on 127.0.0.1, as a plain web server would serve it: the right
-// types, and a file's .br or .gz beside it where the request accepts that encoding. Counts the
-// bytes it sends, for the benchmark.
+// types, validators (ETag, 304), and a file's .br or .gz beside it where the request accepts
+// that encoding. Counts the bytes it sends, for the benchmark.
 //   node serve.mjs FOLDER [PORT]     serves until stopped
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -58,6 +58,15 @@ export async function serve(folder, port = 0) {
       'Cache-Control': 'no-cache',
       'Vary': 'Accept-Encoding',
     };
+    // Validators, as any web server sends them: a request that revalidates gets 304.
+    const stat = await fs.stat(file);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    headers['ETag'] = etag;
+    if (request.headers['if-none-match'] === etag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
     let body = file;
     for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
       if (new RegExp(`\\b${encoding}\\b`).test(accepted) && await exists(file + suffix)) {

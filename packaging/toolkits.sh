@@ -20,7 +20,7 @@ bash packaging/web/toolkit.sh > "$logs/web" 2>&1 &
 web=$!
 status=0
 wait "$windows" || { tail -n 30 "$logs/windows"; status=1; }
-grep '^windows toolkit: \(cached\|built\)' "$logs/windows" || echo "windows toolkit: FAILED"
+grep '^windows toolkit: \(cached (key\|built in \)' "$logs/windows" || echo "windows toolkit: FAILED"
 wait "$web" || { tail -n 30 "$logs/web"; status=1; }
-grep '^web toolkit: \(cached\|built\)' "$logs/web" || echo "web toolkit: FAILED"
+grep '^web toolkit: \(cached (key\|built in \)' "$logs/web" || echo "web toolkit: FAILED"
 exit "$status"

@@ -4,9 +4,7 @@
 
 namespace window_platform {
 
-void prepareApplication()
-{
-}
+void prepareApplication() {}
 
 void showMainWindow(QMainWindow &window)
 {

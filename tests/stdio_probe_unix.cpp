@@ -1,10 +1,7 @@
 #include "stdio_probe.h"
+#include "stdio_probe_posix.h"
 
-#include <QFile>
-
-#include <csignal>
 #include <cstdio>
-#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,16 +31,6 @@ QByteArray captureStandardOutput(const std::function<void()> &f)
     return out;
 }
 
-void withStandardOutputClosed(const std::function<void()> &f)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    close(STDOUT_FILENO);
-    f();
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-}
-
 bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
 {
     std::fflush(stdout);
@@ -51,46 +38,5 @@ bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
     if (pipe(fds) != 0)
         return false;
     close(fds[0]); // nobody will ever read
-    const int saved = dup(STDOUT_FILENO);
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[1]);
-    f();
-    sigset_t pending;
-    sigpending(&pending);
-    const bool pipeSignalLeft = sigismember(&pending, SIGPIPE) == 1;
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    return !pipeSignalLeft;
-}
-
-struct FolderOpenWatch::State
-{
-    int watch = -1;
-};
-
-FolderOpenWatch::FolderOpenWatch(const QString &folder) : m(new State)
-{
-    m->watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m->watch >= 0 && inotify_add_watch(m->watch, QFile::encodeName(folder).constData(),
-                                           IN_OPEN | IN_ACCESS) < 0) {
-        close(m->watch);
-        m->watch = -1;
-    }
-}
-
-FolderOpenWatch::~FolderOpenWatch()
-{
-    if (m->watch >= 0)
-        close(m->watch);
-}
-
-bool FolderOpenWatch::available() const
-{
-    return m->watch >= 0;
-}
-
-bool FolderOpenWatch::sawOpen()
-{
-    char events[4096];
-    return m->watch >= 0 && read(m->watch, events, sizeof events) > 0;
+    return withStandardOutputOnto(fds[1], f);
 }

@@ -1,8 +1,8 @@
 #include "stdio_probe.h"
+#include "stdio_probe_posix.h"
 
 #include <cstdio>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 // The browser's side: emscripten's C library, one thread and an in-memory file system. What
@@ -33,16 +33,6 @@ QByteArray captureStandardOutput(const std::function<void()> &f)
     return out;
 }
 
-void withStandardOutputClosed(const std::function<void()> &f)
-{
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    close(STDOUT_FILENO);
-    f();
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-}
-
 // No pipe is ever a page's standard output (the console is), and emscripten's pipes throw a
 // JavaScript error on a write whose reader is gone instead of failing it. A descriptor that
 // refuses every write stands in: a file opened for reading only.
@@ -57,34 +47,7 @@ bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
     const int unwritable = open(path, O_RDONLY);
     if (unwritable < 0)
         return false;
-    const int saved = dup(STDOUT_FILENO);
-    dup2(unwritable, STDOUT_FILENO);
-    close(unwritable);
-    f();
-    sigset_t pending;
-    sigpending(&pending);
-    const bool pipeSignalLeft = sigismember(&pending, SIGPIPE) == 1;
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
+    const bool noSignalLeft = withStandardOutputOnto(unwritable, f);
     unlink(path);
-    return !pipeSignalLeft;
-}
-
-struct FolderOpenWatch::State
-{
-};
-
-// The browser's file system reports no opens.
-FolderOpenWatch::FolderOpenWatch(const QString &) : m(new State) {}
-
-FolderOpenWatch::~FolderOpenWatch() = default;
-
-bool FolderOpenWatch::available() const
-{
-    return false;
-}
-
-bool FolderOpenWatch::sawOpen()
-{
-    return false;
+    return noSignalLeft;
 }

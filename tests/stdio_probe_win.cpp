@@ -59,22 +59,3 @@ bool withStandardOutputToAPipeNobodyReads(const std::function<void()> &f)
     CloseHandle(writer);
     return broken;
 }
-
-// Windows reports changes to a folder, not a file being opened for reading.
-struct FolderOpenWatch::State
-{
-};
-
-FolderOpenWatch::FolderOpenWatch(const QString &) : m(new State) {}
-
-FolderOpenWatch::~FolderOpenWatch() = default;
-
-bool FolderOpenWatch::available() const
-{
-    return false;
-}
-
-bool FolderOpenWatch::sawOpen()
-{
-    return false;
-}

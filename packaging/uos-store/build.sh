@@ -55,8 +55,7 @@ plugins=(platforms/libqxcb.so xcbglintegrations/libqxcb-glx-integration.so
   platforminputcontexts/libcomposeplatforminputcontextplugin.so)
 app_plugins=(platforminputcontexts/libfcitx5platforminputcontextplugin.so)
 
-version=$(sed -n '1s/^payclause (\([0-9.]*\)).*/\1/p' debian/changelog)
-[ -n "$version" ] || fail "no version in debian/changelog"
+version=$(project_version)
 store_version=$version.0 # MAJOR.MINOR.PATCH.BUILD, digits only, as the store asks
 
 # --- In the Debian 11 root ----------------------------------------------------------------

@@ -43,7 +43,7 @@ stage "the toolkit for Windows"
 toolkit=$(bash packaging/windows/toolkit.sh | tail -n 1)
 [ -f "$toolkit/.complete" ] || fail "no complete toolkit: $toolkit"
 
-version=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 build=$top/$(preset_dir windows)
 # The licenses and notices of everything linked into the .exe, beside payclause's own.
 licenses() {

@@ -99,13 +99,20 @@ const lines = [];
 page.on('console', (m) => lines.push(m.text()));
 async function measuredPress() {
   const before = lines.length;
-  await page.evaluate(() => {
+  // Frames counted from a few before the key, so that a long one around it is seen whole.
+  await page.evaluate(() => new Promise((ready) => {
     window.frames = [];
-    const tick = (t) => { window.frames.push(t); if (window.frames.length < 120) requestAnimationFrame(tick); };
+    const tick = (t) => {
+      window.frames.push(t);
+      if (window.frames.length === 5)
+        ready();
+      if (window.frames.length < 240)
+        requestAnimationFrame(tick);
+    };
     requestAnimationFrame(tick);
     window.pressedAt = null;
     document.addEventListener('keydown', () => { window.pressedAt = performance.now(); }, { once: true, capture: true });
-  });
+  }));
   await press(' ');
   const deadline = Date.now() + 30000;
   while (!lines.slice(before).some((l) => l.trim() === '100 1000.00') && Date.now() < deadline)
@@ -114,15 +121,18 @@ async function measuredPress() {
   return page.evaluate(() => {
     const f = window.frames;
     let longest = 0;
-    for (let i = 1; i < f.length; i++) longest = Math.max(longest, f[i] - f[i - 1]);
+    for (let i = 1; i < f.length; i++) {
+      if (f[i] > window.pressedAt)
+        longest = Math.max(longest, f[i] - f[i - 1]);
+    }
     const after = f.find((t) => t > window.pressedAt);
     return { longest, toFrame: after - window.pressedAt };
   });
 }
 const first = await measuredPress();
 const second = await measuredPress();
-console.log(`  计算 with 400 rows: first press longest frame ${first.longest.toFixed(1)} ms; ` +
-  `second press: key to next frame ${second.toFrame.toFixed(1)} ms, longest frame ${second.longest.toFixed(1)} ms`);
+console.log(`  计算 with 400 rows, longest frame from the key on: first press ${first.longest.toFixed(1)} ms; ` +
+  `second press ${second.longest.toFixed(1)} ms (key to the next frame ${second.toFrame.toFixed(1)} ms)`);
 await context.close();
 await server.close();
 await browser.close();

@@ -53,12 +53,8 @@ grep -q 'License: Expat' "$copyright" || fail "copyright lacks the project's lic
 grep -q 'Intel Corp' "$copyright" || fail "copyright lacks the decimal library's notice"
 
 # The packaged program runs: without a display it says so in one line and exits 1.
-set +e
-said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $emulator "$root/usr/bin/payclause" 2>&1)
-status=$?
-set -e
-[ "$status" -eq 1 ] || fail "exit status $status without a display: $said"
-grep -q 'DISPLAY' <<< "$said" || fail "unexpected message: $said"
+# shellcheck disable=SC2086 # the emulator, when there is one, is one word
+sh tests/e2e/no-display.sh $emulator "$root/usr/bin/payclause" || fail "the no-display check"
 
 # apt can resolve what the package declares.
 apt-get install -s "$deb" > "$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt-get -s"; }

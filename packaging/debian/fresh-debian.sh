@@ -45,11 +45,8 @@ readme_commands() {
     status=$?
     set -e
     tail -n 3 "$work/run-$suite.log"
-    said=$(tail -n 1 "$work/run-$suite.log")
-    if [ "$status" -ne 1 ] || [[ "$said" != payclause:*DISPLAY* ]]; then
-      tail -n 40 "$work/run-$suite.log"
-      fail "run.sh on $suite ended with $status, not with the no-display line"
-    fi
+    sh tests/e2e/no-display.sh --said "$status" "$work/run-$suite.log" > /dev/null ||
+      { tail -n 40 "$work/run-$suite.log"; fail "run.sh on $suite did not end with the no-display line"; }
 
     stage "$suite: bash scripts/test.sh"
     in_root "readme-$suite" 'bash scripts/test.sh' > "$work/test-$suite.log" 2>&1 ||

@@ -498,12 +498,7 @@ tried() {
     -exec ldd {} + 2>&1 | grep 'not found' | sort -u || true)
   [ -z "$missing" ] || fail "libraries not found: $missing"
   echo "every library found"
-  set +e
-  said=$(env -u DISPLAY "$opt/files/bin/payclause" 2>&1)
-  status=$?
-  set -e
-  [ "$status" -eq 1 ] && [[ $said == *DISPLAY* ]] || fail "without a display: status $status: $said"
-  echo "without a display: $said"
+  sh tests/e2e/no-display.sh "$opt/files/bin/payclause" || fail "the no-display check"
 
   stage "the typical run, the desktop pointing Qt at the system's plugins"
   install_missing "${typical_run_tools[@]}" libqt5gui5 qt5-gtk-platformtheme
@@ -600,12 +595,9 @@ tried_foreign() {
   qemu=$(command -v "qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2> /dev/null || echo aarch64)-static")
   # The command the menu starts runs the program itself; here qemu runs it, as that command
   # would, without the desktop's plugin search.
-  set +e
-  said=$(env -u DISPLAY -u QT_PLUGIN_PATH "$qemu" "$opt/files/libexec/payclause" 2>&1)
-  status=$?
-  set -e
-  [ "$status" -eq 1 ] && [[ $said == *DISPLAY* ]] || fail "without a display: status $status: $said"
-  echo "without a display, under qemu: $said"
+  echo "under qemu:"
+  sh tests/e2e/no-display.sh -u QT_PLUGIN_PATH "$qemu" "$opt/files/libexec/payclause" ||
+    fail "the no-display check under qemu"
   stage "the typical run under qemu"
   install_missing "${typical_run_tools[@]}"
   start_xvfb

@@ -15,25 +15,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" 2> /dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
-export DISPLAY=:$(cat "$work/display")
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
-dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile > /dev/null \
-  2> "$work/dbus.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$work/bus" ] && break; sleep 0.1; done
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$work/launcher.log" &
-pids+=($!)
-sleep 1
+source "$here/e2e/session.sh"
+session_xvfb "$work"
+session_bus "$work"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
   ${PAYCLAUSE_TEST_EMULATOR:-} "$program" > /dev/null 2> "$work/program.log" &
 pids+=($!)
 
 /usr/bin/python3 "$here/atspi_names.py" > "$work/names" || {
-  cat "$work/program.log" "$work/launcher.log"
+  cat "$work/program.log" "$work/at-spi.log"
   exit 1
 }
 expected='text|规则|described

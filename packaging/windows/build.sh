@@ -212,19 +212,15 @@ echo "payclause.exe: $kind, $(stat -c %s "$exe") bytes"
 
 # A fresh Wine prefix on a fresh X server for everything below.
 work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-wine.XXXXXX")
-xvfb_pid=
+pids=()
 cleanup() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2> /dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" \
-  2> /dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+source tests/e2e/session.sh
+session_xvfb "$work"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 stage "a fresh Wine prefix ($(wine --version))"
 wineboot -i > "$work/wineboot.log" 2>&1 || { tail "$work/wineboot.log"; fail "wineboot"; }

@@ -45,13 +45,9 @@ wait_for() { # wait_for SECONDS WHAT COMMAND...
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
-  > /dev/null 2> "$work/dbus.log" &
-pids+=($!)
-wait_for 10 "no D-Bus session bus" test -S "$work/bus"
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$work/at-spi.log" &
-pids+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+source "$here/tests/e2e/session.sh"
+session_bus "$work"
 
 case "$kind" in
   fcitx)

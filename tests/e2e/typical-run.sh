@@ -27,16 +27,11 @@ trap cleanup EXIT
 fail() { echo "typical run: FAIL: $*" >&2; exit 1; }
 source "$here/tests/e2e/window.sh"
 
+source "$here/tests/e2e/session.sh"
+
 if [ -n "$pane" ]; then
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus/socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
-    > /dev/null 2> "$bus/dbus.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -S "$bus/socket" ] && break; sleep 0.1; done
-  [ -S "$bus/socket" ] || fail "no D-Bus session bus: $(cat "$bus/dbus.log")"
-  /usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$bus/launcher.log" &
-  pids+=($!)
-  sleep 1
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  session_bus "$bus"
 fi
 
 start=$(date +%s%N)

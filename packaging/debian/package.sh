@@ -114,13 +114,13 @@ suite() {
   cross_tools "$arch"
   build_deps "$arch" cross,nocheck
   unpack "$arch-tests"
-  (cd "$src" && PAYCLAUSE_HOST_TESTS=$drivers cmake --preset "cross-$arch" &&
-    cmake --build --preset "cross-$arch" -j "$(nproc)") > "$work/$arch-tests.log" 2>&1 ||
+  (cd "$src" && PAYCLAUSE_CROSS=$(triplet "$arch") PAYCLAUSE_HOST_TESTS=$drivers cmake --preset cross &&
+    cmake --build --preset cross -j "$(nproc)") > "$work/$arch-tests.log" 2>&1 ||
     { tail -n 40 "$work/$arch-tests.log"; fail "the $arch test suite's build"; }
   local kind
-  kind=$(file -b "$src/build-cross-$arch/src/payclause")
+  kind=$(file -b "$src/$(preset_dir cross)/src/payclause")
   [[ $kind == "ELF 64-bit"* ]] || fail "no program built for $arch: $kind"
-  (cd "$src" && run_tests "cross-$arch" "$arch under qemu")
+  (cd "$src" && run_tests cross "$arch under qemu")
 }
 
 stage "tools"

@@ -11,6 +11,7 @@
 #   release_building ARCH      the codename of the release whose package for ARCH is built
 #   release_state CODENAME     released or testing
 #   project_version            the version, as project() in CMakeLists.txt gives it
+#   preset_value PRESET VAR    a configure preset's cache variable, for a CMake that reads no presets
 # The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
@@ -118,6 +119,29 @@ project_version() {
   v=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt")
   [ -n "$v" ] || fail "CMakeLists.txt names no version in project()"
   echo "$v"
+}
+
+# preset_value PRESET VARIABLE: a cache variable of a configure preset in CMakePresets.json, as
+# it inherits it, for a CMake too old to read presets (Debian 11's).
+preset_value() {
+  python3 - "$(dirname "${BASH_SOURCE[0]}")/../CMakePresets.json" "$1" "$2" << 'EOF' ||
+import json, sys
+presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
+def value(name):
+    p = presets[name]
+    if sys.argv[3] in p.get("cacheVariables", {}):
+        return p["cacheVariables"][sys.argv[3]]
+    for parent in ([p["inherits"]] if isinstance(p.get("inherits"), str) else p.get("inherits", [])):
+        v = value(parent)
+        if v is not None:
+            return v
+    return None
+v = value(sys.argv[2])
+if v is None:
+    sys.exit(1)
+print(v)
+EOF
+    fail "CMakePresets.json's preset $1 has no $2"
 }
 
 # The build folder of a preset (CMakePresets.json): build for the tests, build-NAME otherwise.

@@ -193,7 +193,7 @@ suite_inside() {
   stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
   build=$top/build-xinchuang-tests-$arch
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" > "$build.log" 2>&1 &&
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO)" -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" > "$build.log" 2>&1 &&
     cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 ||
     { tail -n 40 "$build.log"; fail "the $arch test suite's build"; }
   local status=0

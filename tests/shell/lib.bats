@@ -104,3 +104,12 @@ EOF2
   [[ $output == *"unknown part instal"* ]]
   [[ $output != *passed* ]]
 }
+
+@test "preset_value: a preset's cache variable as it inherits it; a missing one fails" {
+  run preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO
+  [ "$status" -eq 0 ]
+  [ "$output" = "$(python3 -c 'import json,sys; print(next(p for p in json.load(open(sys.argv[1]))["configurePresets"] if p["name"] == "base")["cacheVariables"]["CMAKE_CXX_FLAGS_RELWITHDEBINFO"])' "$top/CMakePresets.json")" ]
+  run preset_value tests PAYCLAUSE_NO_SUCH_VARIABLE
+  [ "$status" -ne 0 ]
+  [[ $output == *"has no PAYCLAUSE_NO_SUCH_VARIABLE"* ]]
+}

@@ -4,14 +4,14 @@
 # from navigation to the window's first frame and bytes sent for a cold load, as served
 # (compressed), as medians and their ratio; then one 计算 with 400 rows, after the first,
 # and the longest frame while it runs. Needs dist/web and build-web/bench from
-# packaging/web/build.sh. A benchmark, not a test: it prints figures and passes.
+# packaging/web/build.sh --bench. A benchmark, not a test: it prints figures and passes.
 #   bench.sh [LOADS]   (default 7 cold loads of each)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=web-bench
 source scripts/lib.sh
 for f in dist/web/index.html build-web/bench/bare_page.js build-web/bench/bare_page.wasm; do
-  [ -s "$f" ] || fail "no $f: run packaging/web/build.sh first"
+  [ -s "$f" ] || fail "no $f: run packaging/web/build.sh --bench first"
 done
 work=build-web/bench/pages
 rm -rf "$work"

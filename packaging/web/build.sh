@@ -10,6 +10,8 @@
 # Debian's Chromium and Firefox, headless, by packaging/web/tests/browser.mjs. Needs root (the
 # Debian 13 root).
 #   build.sh           all of it
+#   build.sh --bench   the same, and the bare page that packaging/web/bench.sh measures the page
+#                      against (a second program with asyncify: minutes more of linking)
 #   build.sh --tools   only install what this machine needs for it (the browsers, Node.js)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,7 +24,7 @@ command -v node > /dev/null || host_tools+=(nodejs)
 command -v npm > /dev/null || host_tools+=(npm)
 
 inside() {
-  local build=build-web font_src subset
+  local build=build-web font_src subset bench=${1:-OFF}
   # What the program's build needs beyond the toolkit's tools: the font and its cutter.
   apt-get install -y -q --no-install-recommends fonts-wqy-microhei python3-fonttools > /dev/null
   mkdir -p "$build/font"
@@ -51,7 +53,7 @@ EOF
   # Debian's qt6-base skips the automatic inclusion of static plugins: the page's program
   # needs its wasm platform plugin linked in.
   EMSDK=/usr/share/emscripten /opt/qt-wasm/bin/qt-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DPAYCLAUSE_BENCHMARKS=ON \
+    -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DPAYCLAUSE_BENCHMARKS="$bench" \
     -DCMAKE_PREFIX_PATH=/opt/qt-wasm -DPAYCLAUSE_WEB_FONT="$PWD/$subset" > "$build/configure.log" 2>&1 ||
     { tail -n 40 "$build/configure.log"; fail "configuring the browser build"; }
   EMSDK=/usr/share/emscripten cmake --build "$build" --parallel "$(nproc)" > "$build/build.log" 2>&1 ||
@@ -76,10 +78,10 @@ case "${1:-}" in
     (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
     exit 0 ;;
   --inside)
-    inside
+    inside "${2:-OFF}"
     exit 0 ;;
-  "") ;;
-  *) fail "unknown option $1 (build.sh [--tools])" ;;
+  "" | --bench) ;;
+  *) fail "unknown option $1 (build.sh [--bench | --tools])" ;;
 esac
 
 need_root "the page is built in a brand-new Debian 13 root"
@@ -97,7 +99,9 @@ stage "a brand-new Debian 13 root with emscripten and the toolkit"
 web_root web
 web_toolkit web
 stage "the program and the core's suites, built with emscripten; the suites under Node.js"
-in_root web 'bash packaging/web/build.sh --inside' > "$roots_work/web-build.log" 2>&1 ||
+bench=OFF
+[ "${1:-}" != --bench ] || bench=ON
+in_root web "bash packaging/web/build.sh --inside $bench" > "$roots_work/web-build.log" 2>&1 ||
   { tail -n 60 "$roots_work/web-build.log"; fail "the browser build"; }
 grep -E 'tests ran|^  skipped in|^summary: |Test +#' "$roots_work/web-build.log"
 built=$roots_work/web/work/payclause/build-web
@@ -106,8 +110,10 @@ stage "the bundle"
 bash packaging/web/bundle.sh "$built" "$roots_work/web/opt/qt-wasm" dist/web
 # The bare page of the benchmark (packaging/web/bench.sh), kept beside the other builds.
 rm -rf build-web/bench
-mkdir -p build-web/bench
-cp "$built/bench/bare_page.js" "$built/bench/bare_page.wasm" build-web/bench/
+if [ "$bench" = ON ]; then
+  mkdir -p build-web/bench
+  cp "$built/bench/bare_page.js" "$built/bench/bare_page.wasm" build-web/bench/
+fi
 rm -rf --one-file-system "${roots_work:?}/web"
 
 stage "the page in Chromium and Firefox"

@@ -4,22 +4,14 @@
 // bytes the server sends, navigation to the window's first frame (the first animation frame
 // after Qt's window and canvas stand and the loading indicator is gone). Loads alternate
 // between the two pages. Then, in the page, 399 rows added and filled (0.25 each), 计算 pressed
-// once, then once more, measured: from the key to the result pane's first frame, and the
-// longest gap between frames meanwhile.
+// once, then once more, measured: the longest gap between frames from the key on.
 import process from 'node:process';
-import puppeteer from 'puppeteer-core';
+import { key, launch } from './browsers.mjs';
 import { serve } from './serve.mjs';
 
 const [pageFolder, bareFolder, loadsArg] = process.argv.slice(2);
 const loads = Number(loadsArg || 7);
-const asRoot = process.getuid?.() === 0;
-const browser = await puppeteer.launch({
-  browser: 'chrome',
-  executablePath: process.env.PAYCLAUSE_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', ...(asRoot ? ['--no-sandbox'] : [])],
-});
+const browser = await launch('chromium');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
 // Marks the first frame that shows Qt's window: performance.now() is since navigation.
@@ -76,13 +68,7 @@ await page.setViewport({ width: 1280, height: 800 });
 await page.goto(server.url, { waitUntil: 'load' });
 await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 120000 });
 await new Promise((r) => setTimeout(r, 500));
-const press = async (key, times = 1, modifier = null) => {
-  for (let i = 0; i < times; i++) {
-    if (modifier) await page.keyboard.down(modifier);
-    await page.keyboard.press(key);
-    if (modifier) await page.keyboard.up(modifier);
-  }
-};
+const press = (name, times, modifier) => key(page, name, times, modifier);
 await press('Tab', 6, 'Shift'); // the amount
 await page.keyboard.type('1000');
 await press('Tab', 2); // 增加付款次数
@@ -125,14 +111,13 @@ async function measuredPress() {
       if (f[i] > window.pressedAt)
         longest = Math.max(longest, f[i] - f[i - 1]);
     }
-    const after = f.find((t) => t > window.pressedAt);
-    return { longest, toFrame: after - window.pressedAt };
+    return { longest };
   });
 }
 const first = await measuredPress();
 const second = await measuredPress();
 console.log(`  计算 with 400 rows, longest frame from the key on: first press ${first.longest.toFixed(1)} ms; ` +
-  `second press ${second.longest.toFixed(1)} ms (key to the next frame ${second.toFrame.toFixed(1)} ms)`);
+  `second press ${second.longest.toFixed(1)} ms`);
 await context.close();
 await server.close();
 await browser.close();

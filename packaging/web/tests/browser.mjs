@@ -4,13 +4,13 @@
 // Each browser: the typical run by keyboard alone at 1280×800 and at a phone's 390×844 (the
 // trace read from the console, the result pane through the system clipboard, a screenshot of
 // each); a refusal (an incomplete amount gives its critical box and nothing changes); the
-// page offline (loaded, the server stopped, reloaded, the typical run again). Chromium also:
-// Chinese typed into the rule through the input-method path, and the message a browser
-// without WebAssembly shows. A browser that is missing fails the run; nothing is skipped.
+// page offline (loaded, the server stopped, reloaded, the typical run again); the message a
+// browser without WebAssembly shows. Chromium also: Chinese typed into the rule through the
+// input-method path. A browser that is missing fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
-import puppeteer from 'puppeteer-core';
+import { key, launch } from './browsers.mjs';
 import { serve } from './serve.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
@@ -28,40 +28,8 @@ const TYPICAL_PANE = [
   '付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01',
 ];
 const TYPICAL_TRACE = ['30 300.00', '50 500.00', '20 200.00', '100 1000.00'];
-const asRoot = process.getuid?.() === 0;
-
-function launch(name, extraArgs = []) {
-  if (name === 'chromium') {
-    return puppeteer.launch({
-      browser: 'chrome',
-      executablePath: process.env.PAYCLAUSE_CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      args: [
-        // This machine's network reaches nothing but the test server: no background traffic.
-        '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--lang=zh-CN',
-        ...(asRoot ? ['--no-sandbox'] : []), ...extraArgs,
-      ],
-    });
-  }
-  if (name === 'firefox') {
-    return puppeteer.launch({
-      browser: 'firefox',
-      executablePath: process.env.PAYCLAUSE_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
-      headless: true,
-      extraPrefsFirefox: {
-        // Lets the test read the clipboard back without the paste prompt a user would answer.
-        'dom.events.testing.asyncClipboard': true,
-        'dom.events.asyncClipboard.readText': true,
-        'intl.accept_languages': 'zh-CN',
-      },
-    });
-  }
-  throw new Error(`no such browser: ${name}`);
-}
-
-// The page's windows as Qt puts them in the shadow root of its container in the screen element: their titles, and which one is blocked
-// by a modal box.
+// The page's windows as Qt puts them in the shadow root of its container in the screen
+// element: their titles, and which one is blocked by a modal box.
 async function windows(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
@@ -87,17 +55,6 @@ async function until(what, condition, timeout = 60000) {
   }
 }
 
-async function key(page, name, times = 1, modifier = null) {
-  for (let i = 0; i < times; i++) {
-    if (modifier)
-      await page.keyboard.down(modifier);
-    await page.keyboard.press(name);
-    if (modifier)
-      await page.keyboard.up(modifier);
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-}
-
 async function typed(page, text) {
   await page.keyboard.type(text, { delay: 30 });
 }
@@ -119,8 +76,9 @@ async function windowShown(page) {
     const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
     return hidden && (await windows(page)).length === 1;
   });
-  // The first frame painted: the window's canvas has the program's pixels.
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  // Two animation frames: the window's first one painted.
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 // The typical run by keyboard alone. Focus starts in the rule editor, where Tab is typed, so the
@@ -296,7 +254,7 @@ for (const name of browsers) {
     const { page } = await openPage(browser, server.url, { width: 1280, height: 800 });
     await until('the service worker', () => page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
-      return Boolean(registration.active) && navigator.serviceWorker.controller !== undefined;
+      return registration.active?.state === 'activated';
     }));
     await until('the files in its cache', () => page.evaluate(async () => {
       const names = await caches.keys();

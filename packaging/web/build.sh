@@ -18,8 +18,9 @@ cd "$(dirname "$0")/../.."
 prefix=web
 source scripts/lib.sh
 
-# The browsers, Node.js and npm for the browser tests, the compressors and zip of the bundle.
-host_tools=(chromium firefox-esr brotli gzip zip git fonts-wqy-microhei)
+# The browsers, Node.js and npm for the browser tests, the compressors and zip of the bundle
+# (the font comes from the Debian 13 root).
+host_tools=(chromium firefox-esr brotli gzip zip git)
 command -v node > /dev/null || host_tools+=(nodejs)
 command -v npm > /dev/null || host_tools+=(npm)
 

@@ -11,11 +11,13 @@
 #   release_building ARCH      the codename of the release whose package for ARCH is built
 #   release_state CODENAME     released or testing
 #   project_version            the version, as project() in CMakeLists.txt gives it
+#   icon_sizes                 the sizes the icon is drawn in (data/icons/sizes), in pixels
 #   preset_value PRESET VAR    a configure preset's cache variable, for a CMake that reads no presets
 # The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
 lib_releases=$(dirname "${BASH_SOURCE[0]}")/../packaging/releases
+lib_icon_sizes=$(dirname "${BASH_SOURCE[0]}")/../data/icons/sizes
 lib_updated=
 
 as_root() {
@@ -119,6 +121,16 @@ project_version() {
   v=$(sed -n 's/^project(payclause VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt")
   [ -n "$v" ] || fail "CMakeLists.txt names no version in project()"
   echo "$v"
+}
+
+# One line of sizes; CMakeLists.txt reads the same file and checks data/icons against it. Used
+# as sizes=$(icon_sizes), so that a broken list ends the caller.
+icon_sizes() {
+  local sizes
+  sizes=$(cat "$lib_icon_sizes") || fail "no list of icon sizes: $lib_icon_sizes"
+  [[ $sizes =~ ^[1-9][0-9]*( [1-9][0-9]*)*$ ]] ||
+    fail "$lib_icon_sizes is not one line of sizes in pixels: '$sizes'"
+  echo "$sizes"
 }
 
 # preset_value PRESET VARIABLE: a cache variable of a configure preset in CMakePresets.json, as

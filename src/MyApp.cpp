@@ -5,7 +5,9 @@
 #include "decimal.h"
 #include "schedule.h"
 
+#include <QDir>
 #include <QDoubleValidator>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -34,13 +36,17 @@ QString defaultRule()
         "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
 }
 
-// The icon for the title bar, task bar and window switcher, drawn for each size.
+// The icon for the title bar, task bar and window switcher, drawn for each size: the resource
+// folder holds one file per size, named by it (16.png ...).
 QIcon programIcon()
 {
     initIconResources();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    const QFileInfoList files = QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        const int size = file.baseName().toInt();
+        icon.addFile(file.filePath(), QSize(size, size));
+    }
     return icon;
 }
 

@@ -487,7 +487,7 @@ private slots:
     {
         const QIcon icon = app->windowIcon();
         QVERIFY(!icon.isNull());
-        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        for (int size : {PAYCLAUSE_ICON_SIZES}) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                      qPrintable(QString::number(size)));
             QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));

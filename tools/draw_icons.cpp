@@ -1,5 +1,5 @@
 // Draws the program's icon as PNG files, one per size, into a folder:
-//   draw_icons FOLDER   ->   FOLDER/16.png, 24.png, 32.png, 48.png, 64.png, 128.png, 256.png
+//   draw_icons FOLDER SIZE...   ->   FOLDER/16.png, FOLDER/24.png ... for sizes 16 24 ...
 // From 32 pixels up the icon is the scalable one (data/payclause.svg): a page with lines of text
 // and a red seal with ¥. Below that the page's lines would blur into grey, so the small sizes
 // are drawn on their own: only the seal, filling the square, with a ¥ of whole-pixel strokes.
@@ -98,12 +98,19 @@ QImage largeIcon(int size)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_icons FOLDER\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: draw_icons FOLDER SIZE...\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int i = 2; i < argc; ++i) {
+        bool ok = false;
+        const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
+        // Below 32 pixels only the two sizes with a design of their own.
+        if (!ok || (size < 32 && size != 16 && size != 24)) {
+            std::fprintf(stderr, "draw_icons: %s: the sizes are 16, 24, and 32 pixels up\n", argv[i]);
+            return 2;
+        }
         const QImage icon = size < 32 ? smallIcon(size) : largeIcon(size);
         const QString file = folder.filePath(QStringLiteral("%1.png").arg(size));
         if (!icon.save(file)) {

@@ -9,7 +9,8 @@ deb=$1
 emulator=${2:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $(basename "$deb"): $*"; exit 1; }
+prefix="check-package: $(basename "$deb")"
+source "$(dirname "$0")/../../scripts/lib.sh"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 # Debian 13 renamed the Qt 5 libraries for the 64-bit time transition (libqt5core5t64).
@@ -35,7 +36,8 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
   fail "metadata does not launch the desktop entry"
 appstreamcli validate --no-net "$metainfo" > "$out/appstream.log" 2>&1 ||
   { cat "$out/appstream.log"; fail "metadata does not validate"; }
-for size in 16 24 32 48 64 128 256; do
+sizes=$(icon_sizes)
+for size in $sizes; do
   png=$share/icons/hicolor/${size}x${size}/apps/payclause.png
   [ -f "$png" ] || fail "no ${size}x$size icon"
   file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png is not $size x $size"

@@ -234,11 +234,12 @@ lower_references() {
 
 # entries/: the menu entry and its icons, named by the appid.
 entries() {
-  local dir=$1 size
+  local dir=$1 sizes size
+  sizes=$(icon_sizes)
   mkdir -p "$dir/entries/applications" "$dir/entries/icons/hicolor/scalable/apps"
   sed -e "s|^Exec=.*|Exec=$opt/files/bin/payclause|" -e "s|^Icon=.*|Icon=$id|" \
     "data/$id.desktop" > "$dir/entries/applications/$id.desktop"
-  for size in 16 24 32 48 64 128 256; do
+  for size in $sizes; do
     install -D -m 644 "data/icons/$size.png" "$dir/entries/icons/hicolor/${size}x$size/apps/$id.png"
   done
   install -m 644 data/payclause.svg "$dir/entries/icons/hicolor/scalable/apps/$id.svg"
@@ -349,11 +350,12 @@ EOF
 # package stays as the store asks. The Debian package payclause has its entry under the same
 # desktop file ID (it is the same program), so the two do not go together.
 menu_package() {
-  local stage=$1 deb=$2 size f
+  local stage=$1 deb=$2 size f files=() sizes
+  sizes=$(icon_sizes)
   rm -rf "$stage"
   mkdir -p "$stage/DEBIAN" "$stage/usr/share/doc/$id-menu"
-  for f in applications/$id.desktop $(for s in 16 24 32 48 64 128 256; do
-    echo "icons/hicolor/${s}x$s/apps/$id.png"; done) icons/hicolor/scalable/apps/$id.svg; do
+  for size in $sizes; do files+=("icons/hicolor/${size}x$size/apps/$id.png"); done
+  for f in "applications/$id.desktop" "${files[@]}" "icons/hicolor/scalable/apps/$id.svg"; do
     mkdir -p "$stage/usr/share/$(dirname "$f")"
     ln -s "$opt/entries/$f" "$stage/usr/share/$f"
   done
@@ -391,8 +393,9 @@ EOF
 check_tools=(lintian desktop-file-utils python3 binutils)
 
 check() {
-  local deb=$1 out arch root dir f said
+  local deb=$1 out arch root dir f said sizes size
   [ -f "$deb" ] || fail "no package $deb"
+  sizes=$(icon_sizes)
   install_missing "${check_tools[@]}"
   out=$(mktemp -d)
   trap 'rm -rf "$out"' RETURN
@@ -430,7 +433,7 @@ PY
   desktop-file-validate "$f" || fail "the desktop entry does not validate"
   grep -qx "Exec=$opt/files/bin/payclause" "$f" || fail "the entry's Exec"
   grep -qx "Icon=$id" "$f" || fail "the entry's Icon"
-  for size in 16 24 32 48 64 128 256; do
+  for size in $sizes; do
     [ -f "$dir/entries/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}x$size icon"
   done
   [ -f "$dir/entries/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"

@@ -113,3 +113,21 @@ EOF2
   [ "$status" -ne 0 ]
   [[ $output == *"has no PAYCLAUSE_NO_SUCH_VARIABLE"* ]]
 }
+
+@test "icon_sizes: the project's list; a list that is not one line of sizes fails" {
+  run icon_sizes
+  [ "$status" -eq 0 ]
+  [[ $output =~ ^[0-9]+( [0-9]+)+$ ]]
+  lib_icon_sizes=$BATS_TEST_TMPDIR/sizes
+  local list
+  for list in '' '16 24 x' '16  24' $'16\n24' '0 16' '16,24'; do
+    printf '%s\n' "$list" > "$lib_icon_sizes"
+    run icon_sizes
+    [ "$status" -ne 0 ]
+    [[ $output == *"is not one line of sizes"* ]]
+  done
+  rm "$lib_icon_sizes"
+  run icon_sizes
+  [ "$status" -ne 0 ]
+  [[ $output == *"no list of icon sizes"* ]]
+}

@@ -10,22 +10,22 @@
 # layout explained in packaging/uos-store/lintian.tags); and the menu package for other desktops,
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 #
-#   xinchuang.sh                 all of it, for amd64 and arm64 (needs root, for the roots):
+#   build.sh                     all of it, for amd64 and arm64 (needs root, for the roots):
 #                                both built in a brand-new Debian 11 root, checked, and tried:
 #                                the amd64 one installed with apt on brand-new roots of the
 #                                releases packaging/releases names (optinstall), with the
 #                                typical run and Chinese typed through each input method;
 #                                the arm64 one in a Debian 11 root through multiarch, its
 #                                program under qemu, with the typical run
-#   xinchuang.sh --tools         install what it needs on this machine, and stop
-#   xinchuang.sh --inside ARCH   in the Debian 11 root: build, lay out, make the package, and
+#   build.sh --tools             install what it needs on this machine, and stop
+#   build.sh --inside ARCH       in the Debian 11 root: build, lay out, make the package, and
 #                                the whole test suite, under qemu for another processor
-#   xinchuang.sh --check DEB     the checks of one package, on this machine
-#   xinchuang.sh --tried DEB     (in a brand-new root) the package installed and used
+#   build.sh --check DEB         the checks of one package, on this machine
+#   build.sh --tried DEB         (in a brand-new root) the package installed and used
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
-prefix=xinchuang
+prefix=uos-store
 source scripts/lib.sh
 source tests/e2e/xvfb.sh
 source tests/e2e/window.sh
@@ -623,16 +623,16 @@ case "${1:-}" in
     install_missing mmdebstrap debian-archive-keyring "${check_tools[@]}"
     exit 0 ;;
   --inside)
-    [ $# -eq 2 ] || fail "usage: xinchuang.sh --inside ARCH"
+    [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --inside ARCH"
     inside "$2"
     suite_inside "$2"
     exit 0 ;;
   --check)
-    [ $# -eq 2 ] || fail "usage: xinchuang.sh --check DEB"
+    [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --check DEB"
     check "$2"
     exit 0 ;;
   --tried)
-    [ $# -eq 2 ] || fail "usage: xinchuang.sh --tried DEB"
+    [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --tried DEB"
     if [ "$(dpkg-deb -f "$2" Architecture)" = "$(dpkg --print-architecture)" ]; then
       tried "$2"
     else
@@ -640,7 +640,7 @@ case "${1:-}" in
     fi
     exit 0 ;;
   "") ;;
-  *) fail "unknown arguments: $* (xinchuang.sh, --tools, --inside ARCH, --check DEB, --tried DEB)" ;;
+  *) fail "unknown arguments: $* (packaging/uos-store/build.sh, --tools, --inside ARCH, --check DEB, --tried DEB)" ;;
 esac
 
 # --- All of it ------------------------------------------------------------------------------
@@ -659,7 +659,7 @@ new_root build "$build_release"
 for arch in "${arches[@]}"; do
   in_root build "bash packaging/uos-store/build.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
     { tail -n 60 "$roots_work/build-$arch.log"; fail "the $arch build"; }
-  grep -E '^/.*->|^xinchuang: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
+  grep -E '^/.*->|^uos-store: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
     sed 's|^/.*/files/||'
   cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
 done

@@ -4,7 +4,8 @@
 # pids (which the script's EXIT trap ends), and fails through the script's fail, or exits 1.
 #   session_xvfb DIR   Xvfb on a display it picks itself (1280x1024), DISPLAY exported
 #   session_bus DIR    a D-Bus session bus at DIR/bus, DBUS_SESSION_BUS_ADDRESS exported, and
-#                      the AT-SPI bus launcher on it, started (a screen reader's bus)
+#                      the AT-SPI bus launcher on it, ready (a screen reader's bus); needs
+#                      python3-gi (which pyatspi, the bus's reader here, brings)
 session_fail() {
   if declare -F fail > /dev/null; then fail "$*"; fi
   echo "FAIL: $*" >&2
@@ -29,7 +30,19 @@ session_bus() {
   [ -S "$dir/bus" ] || session_fail "no D-Bus session bus: $(cat "$dir/dbus.log")"
   /usr/libexec/at-spi-bus-launcher --launch-immediately 2> "$dir/at-spi.log" &
   pids+=($!)
-  # The launcher has no readiness signal that every release's tools can read; its bus is up
-  # within this on every machine seen, and a reader that comes too early fails loudly.
-  sleep 1
+  # The launcher takes its name on the session bus once its own bus is up. Asked through
+  # GLib's D-Bus binding, which every reader of that bus here has (pyatspi stands on it).
+  /usr/bin/python3 - << 'EOF' || session_fail "the AT-SPI bus launcher did not start: $(cat "$dir/at-spi.log")"
+import time
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+for _ in range(300):
+    (owned,) = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                             Gio.DBusCallFlags.NONE, -1, None).unpack()
+    if owned:
+        raise SystemExit(0)
+    time.sleep(0.05)
+raise SystemExit(1)
+EOF
 }

@@ -281,6 +281,11 @@ EOF
 }
 
 # DEBIAN/control (and md5sums), with the system libraries the files need as dependencies.
+# Written here, not by dpkg-shlibdeps: it names the build root's packages, Debian 11's, where
+# the desks' own bases differ (libgcc-s1 alone, where Debian 10, under UOS V20 and deepin 20,
+# and Ubuntu 20.04 have libgcc1), and it has no dependency information for the libraries in
+# files/lib, which no package has. The floors are those of the oldest desk, which the
+# version references were lowered to and checked against (check).
 control() {
   local arch=$1 stage=$2 files=$3 lib pkg deps=() size needed
   needed=$(find "$files" -type f \( -name '*.so*' -o -path '*/libexec/payclause' \) \

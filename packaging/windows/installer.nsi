@@ -1,7 +1,8 @@
 ; The Windows installer of payclause (NSIS 3, Unicode, 64-bit).
 ; For the user who runs it, with no administrator rights asked for; for all users when it is
 ; run as administrator. /CurrentUser or /AllUsers on the command line choose for themselves,
-; and /S installs (and, for the uninstaller, uninstalls) silently.
+; and /S installs (and, for the uninstaller, uninstalls) silently. NSIS's MultiUser.nsh picks
+; the mode and the folder; the uninstaller finds its mode from where it stands.
 ; makensis -DVERSION=1.1.0 -DSTAGE=folder-with-the-files -DOUTFILE=setup.exe \
 ;   -DLICENSE_DELETES=file-with-a-Delete-line-for-each-of-STAGE\licenses installer.nsi
 
@@ -9,8 +10,17 @@ Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
-RequestExecutionLevel highest
 
+; Highest: administrators install for all users (Program Files, HKLM), others for themselves
+; (their Programs folder, HKCU); /AllUsers without the rights is refused, with this text.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODE_INSTDIR "payclause"
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_NOUNINSTALL
+!define ALLUSERS_REFUSED "为所有用户安装需要管理员权限。"
+!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "${ALLUSERS_REFUSED}"
+!include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
@@ -22,7 +32,6 @@ RequestExecutionLevel highest
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
-InstallDir "$LOCALAPPDATA\Programs\payclause"
 BrandingText "payclause ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=2052 "ProductName" "${NAME}"
@@ -45,44 +54,26 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-Var AllUsers
-
-; For all users when run as administrator, unless /CurrentUser says otherwise; /AllUsers
-; without administrator rights is refused.
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_ICONSTOP "本程序需要 64 位 Windows。" /SD IDOK
     Abort
   ${EndIf}
   SetRegView 64
-  UserInfo::GetAccountType
-  Pop $0
-  StrCpy $AllUsers 0
-  ${If} $0 == "Admin"
-    StrCpy $AllUsers 1
-  ${EndIf}
-  ${GetParameters} $1
+  ; MultiUser.nsh's own refusal has no answer for a silent run, and would wait for a click.
+  ${GetParameters} $0
   ClearErrors
-  ${GetOptions} $1 "/CurrentUser" $2
+  ${GetOptions} $0 "/AllUsers" $1
   ${IfNot} ${Errors}
-    StrCpy $AllUsers 0
-  ${EndIf}
-  ClearErrors
-  ${GetOptions} $1 "/AllUsers" $2
-  ${IfNot} ${Errors}
-    ${If} $0 != "Admin"
-      MessageBox MB_ICONSTOP "为所有用户安装需要管理员权限。" /SD IDOK
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+    ${AndIf} $1 != "Power"
+      MessageBox MB_ICONSTOP "${ALLUSERS_REFUSED}" /SD IDOK
       Abort
     ${EndIf}
-    StrCpy $AllUsers 1
   ${EndIf}
-  ${If} $AllUsers == 1
-    SetShellVarContext all
-    StrCpy $INSTDIR "$PROGRAMFILES64\payclause"
-  ${Else}
-    SetShellVarContext current
-    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\payclause"
-  ${EndIf}
+  !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 !macro WriteUninstallEntry ROOT
@@ -109,7 +100,7 @@ Section "payclause"
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\payclause.exe" "" "$INSTDIR\payclause.exe" 0
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
-  ${If} $AllUsers == 1
+  ${If} $MultiUser.InstallMode == "AllUsers"
     !insertmacro WriteUninstallEntry HKLM
   ${Else}
     !insertmacro WriteUninstallEntry HKCU
@@ -122,10 +113,10 @@ Function un.onInit
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
     SetShellVarContext all
-    StrCpy $AllUsers 1
+    StrCpy $MultiUser.InstallMode AllUsers
   ${Else}
     SetShellVarContext current
-    StrCpy $AllUsers 0
+    StrCpy $MultiUser.InstallMode CurrentUser
   ${EndIf}
 FunctionEnd
 
@@ -139,7 +130,7 @@ Section "Uninstall"
   RMDir "$INSTDIR\licenses"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  ${If} $AllUsers == 1
+  ${If} $MultiUser.InstallMode == "AllUsers"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ${Else}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

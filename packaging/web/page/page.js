@@ -49,8 +49,22 @@
     return WebAssembly.compile(bytes);
   })();
 
+  // The program's standard output (the trace) in the console, one message for what one turn
+  // of the program wrote: emscripten makes a message of every line, and a message costs the
+  // browser far more than its text (400 rows' trace took longer than computing them).
+  let written = [];
+  const print = (line) => {
+    if (written.length === 0)
+      queueMicrotask(() => {
+        console.log(written.join('\n'));
+        written = [];
+      });
+    written.push(line);
+  };
+
   try {
     await qtLoad({
+      print,
       qt: {
         containerElements: [screen],
         module: compiled,

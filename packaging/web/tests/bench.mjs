@@ -82,7 +82,7 @@ for (let row = 1; row <= 400; row++) {
 // Back to 计算: Shift+Tab past the 400 rows, the tax rate, 减少 and 增加.
 await press('Tab', 403, 'Shift');
 const lines = [];
-page.on('console', (m) => lines.push(m.text()));
+page.on('console', (m) => lines.push(...m.text().split('\n')));
 async function measuredPress() {
   const before = lines.length;
   // Frames counted from a few before the key, so that a long one around it is seen whole.

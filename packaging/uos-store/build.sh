@@ -452,7 +452,7 @@ PY
   mapfile -t elves < <(find "$dir" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
   [ ${#elves[@]} -gt 10 ] || fail "only ${#elves[@]} ELF files in the package"
   python3 packaging/uos-store/elf-versions.py scan "${limits[@]}" "${elves[@]}" | sed "s|$dir/||" ||
-    fail "a reference above Debian 10's glibc 2.28, GLIBCXX_3.4.25 or CXXABI_1.3.11"
+    fail "a reference above Debian 10's glibc 2.28, GLIBCXX_3.4.25 or CXXABI_1.3.11, or an ELF file the scan could not read"
   local lib left=() needed
   needed=$(python3 packaging/uos-store/elf-versions.py needed "${elves[@]}" | sort -u) ||
     fail "the libraries that the package's ELF files need could not be read"

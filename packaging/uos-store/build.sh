@@ -538,7 +538,7 @@ tried() {
   sed "s|^$opt/files/||" <<< "$said" | paste -sd' ' - | fold -s -w 100
   unset QT_PLUGIN_PATH QT_QPA_PLATFORMTHEME
 
-  # Chinese typed through each input method this release has, the same desktop settings.
+  # Chinese typed through each of the three input methods, the same desktop settings.
   local kind module packages ran=()
   for kind in fcitx fcitx5 ibus; do
     case "$kind" in
@@ -547,10 +547,9 @@ tried() {
       ibus) packages="ibus ibus-libpinyin" ;;
     esac
     stage "Chinese typed through $kind ($packages)"
-    if ! all_available $packages; then
-      echo "skipped: $kind: this release has no $packages"
-      continue
-    fi
+    # Every release the package is tried on has all three: one that cannot be tried is a
+    # fault here (a package renamed, a list gone stale), not a thing to skip.
+    all_available $packages || fail "$kind cannot be tried: this release has no $packages"
     install_missing $packages
     # With fcitx5 both settings of QT_IM_MODULE: fcitx5, and fcitx, which desktops that moved
     # from fcitx 4 keep (fcitx5 then serves fcitx 4's plugin).
@@ -562,7 +561,6 @@ tried() {
     # Some releases refuse fcitx 4 and fcitx5's pinyin side by side.
     apt-get purge -y -q --autoremove $packages > /dev/null 2>&1 || fail "apt-get purge $packages"
   done
-  [ ${#ran[@]} -gt 0 ] || fail "no input method could be tried on this release"
   echo "input methods tried: $(printf '%s, ' "${ran[@]}" | sed 's/, $//')"
 
   # The menu entry, where the desktop reads no /opt/apps: the second package, and the entry

@@ -15,7 +15,8 @@ namespace window_platform {
 void prepareApplication();
 
 // Shows the window. A desktop: a top-level window that its layout sizes. A page: the window
-// fills the page and follows its size, and takes the keyboard focus at once.
+// fills the page and follows its size, without a title bar (and so without the window's
+// icon), and takes the keyboard focus at once.
 void showMainWindow(QMainWindow &window);
 
 } // namespace window_platform

@@ -26,7 +26,7 @@ void showMainWindow(QMainWindow &window)
     // The page is the program's screen: a full-screen window fills it without a title bar and
     // is resized with it. With no title bar the window's icon shows nowhere (the page's own
     // icon is the tab's), but the toolkit would still load, scale and encode it for one:
-    // about 50 ms of the first frame in Chromium.
+    // some 30 ms of the first frame in Chromium.
     window.setWindowIcon(QIcon());
     window.showFullScreen();
     window.activateWindow();

@@ -8,7 +8,8 @@
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
 #   archive_uri                the Debian archive's address, as this machine's apt reaches it
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
-#   release_building ARCH      the codename of the release whose package for ARCH is built
+#   release_building ARCH      the codename of the release whose Debian package for ARCH is built
+#   store_processors           the processors of the package for the 信创 desks (packaging/uos-store)
 #   release_state CODENAME     released or testing
 #   project_version            the version, as project() in CMakeLists.txt gives it
 #   icon_sizes                 the sizes the icon is drawn in (data/icons/sizes), in pixels
@@ -111,10 +112,19 @@ lib_lookup() {
   echo "$found"
 }
 releases_with() { lib_lookup "has the check $1" -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
-release_building() { lib_lookup "builds $1" -v a="$1" '("," $4 ",") ~ ("," a ",") { print $1 }'; }
+# The optbuild release's processors are those of the store package, not of a Debian one.
+release_building() {
+  lib_lookup "builds $1" -v a="$1" '("," $5 ",") !~ /,optbuild,/ && ("," $4 ",") ~ ("," a ",") { print $1 }'
+}
 release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
 # The processors whose Debian package is built, in the table's order.
-built_processors() { lib_lookup "builds a processor" '$4 != "-" { gsub(",", " ", $4); print $4 }'; }
+built_processors() {
+  lib_lookup "builds a processor" '("," $5 ",") !~ /,optbuild,/ && $4 != "-" { gsub(",", " ", $4); print $4 }'
+}
+store_processors() {
+  lib_lookup "builds the store package for a processor" \
+    '("," $5 ",") ~ /,optbuild,/ && $4 != "-" { gsub(",", " ", $4); print $4 }'
+}
 
 project_version() {
   local v

@@ -10,13 +10,14 @@
 # layout explained in packaging/uos-store/lintian.tags); and the menu package for other desktops,
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 #
-#   build.sh                     all of it, for amd64 and arm64 (needs root, for the roots):
-#                                both built in a brand-new Debian 11 root, checked, and tried:
-#                                the amd64 one installed with apt on brand-new roots of the
-#                                releases packaging/releases names (optinstall), with the
-#                                typical run and Chinese typed through each input method;
-#                                the arm64 one in a Debian 11 root through multiarch, its
-#                                program under qemu, with the typical run
+#   build.sh                     all of it, for the processors packaging/releases gives the
+#                                optbuild release (amd64 and arm64; needs root, for the
+#                                roots): each built in a brand-new Debian 11 root, checked, and
+#                                tried: this machine's one installed with apt on brand-new roots
+#                                of the optinstall releases, with the typical run and Chinese
+#                                typed through each input method; another processor's in a
+#                                Debian 11 root through multiarch, its program under qemu, with
+#                                the typical run
 #   build.sh --tools             install what it needs on this machine, and stop
 #   build.sh --inside ARCH       in the Debian 11 root: build, lay out, make the package, and
 #                                the whole test suite, under qemu for another processor
@@ -655,7 +656,15 @@ trap roots_cleanup EXIT
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "$prefix: uncommitted changes are not in the package: the roots take HEAD"
 build_release=$(releases_with optbuild)
-arches=(amd64 arm64)
+processors=$(store_processors)
+native=$(dpkg --print-architecture)
+# This machine's processor first: another processor's suite takes its drivers from that build.
+[[ " $processors " == *" $native "* ]] ||
+  fail "the store package's processors ($processors) leave out this machine's ($native)"
+arches=("$native")
+for arch in $processors; do
+  [ "$arch" = "$native" ] || arches+=("$arch")
+done
 mkdir -p dist
 stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
@@ -688,10 +697,18 @@ try() {
   cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"
   rm -rf --one-file-system "${roots_work:?}/$name"
 }
+# This machine's processor's package on every optinstall release, another's (through
+# multiarch and qemu) on the release that builds it.
 install_suites=$(releases_with optinstall)
-for suite in $install_suites; do
-  try "amd64-$suite" "$suite" "dist/${id}_${store_version}_amd64.deb"
+for arch in "${arches[@]}"; do
+  deb=dist/${id}_${store_version}_$arch.deb
+  if [ "$arch" = "$native" ]; then
+    for suite in $install_suites; do
+      try "$arch-$suite" "$suite" "$deb"
+    done
+  else
+    try "$arch-$build_release" "$build_release" "$deb"
+  fi
 done
-try "arm64-$build_release" "$build_release" "dist/${id}_${store_version}_arm64.deb"
 stage "done"
 ls -l dist/"${id}"_*

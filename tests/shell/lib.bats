@@ -10,9 +10,10 @@ setup() {
   cat > "$table" << 'EOF2'
 # codename number state processors checks
 bookworm  12  released  amd64,arm64  readme,install
-trixie    13  released  riscv64      readme,optbuild
+trixie    13  released  riscv64      readme
 
 forky     14  testing   loong64      install
+bullseye  11  released  amd64,arm64  optbuild
 EOF2
   lib_releases=$table
 }
@@ -29,6 +30,18 @@ EOF2
   [ "$output" = testing ]
 }
 
+@test "the optbuild release's processors are the store package's, not a Debian package's" {
+  run store_processors
+  [ "$status" -eq 0 ]
+  [ "$output" = 'amd64 arm64' ]
+  run release_building arm64
+  [ "$output" = bookworm ]
+  sed -i '/^bullseye/s/amd64,arm64/-/' "$table"
+  run store_processors
+  [ "$status" -ne 0 ]
+  [[ $output == *"builds the store package for a processor"* ]]
+}
+
 @test "a malformed line fails every reader, naming the line" {
   local line
   for line in 'sid 15 testing amd64' 'sid 15 testing amd64 install extra' \
@@ -37,7 +50,7 @@ EOF2
     echo "$line" >> "$table"
     run releases_with install
     [ "$status" -ne 0 ]
-    [[ $output == *"releases:6: "*"$line"* ]]
+    [[ $output == *"releases:7: "*"$line"* ]]
     [[ $output == *"is malformed"* ]]
     run built_processors
     [ "$status" -ne 0 ]
@@ -51,7 +64,7 @@ EOF2
   [[ $output == *"has the check optinstall"* ]]
   run release_building loong64,riscv64
   [ "$status" -ne 0 ]
-  run release_state bullseye
+  run release_state buster
   [ "$status" -ne 0 ]
 }
 

@@ -117,14 +117,14 @@ release_building() {
   lib_lookup "builds $1" -v a="$1" '("," $5 ",") !~ /,optbuild,/ && ("," $4 ",") ~ ("," a ",") { print $1 }'
 }
 release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
-# The processors whose Debian package is built, in the table's order.
-built_processors() {
-  lib_lookup "builds a processor" '("," $5 ",") !~ /,optbuild,/ && $4 != "-" { gsub(",", " ", $4); print $4 }'
+# lib_processors WHAT STORE: the processors of the Debian packages (STORE 0) or of the store
+# package (STORE 1, the optbuild release's), in the table's order.
+lib_processors() {
+  lib_lookup "$1" -v store="$2" \
+    '(("," $5 ",") ~ /,optbuild,/) == store && $4 != "-" { gsub(",", " ", $4); print $4 }'
 }
-store_processors() {
-  lib_lookup "builds the store package for a processor" \
-    '("," $5 ",") ~ /,optbuild,/ && $4 != "-" { gsub(",", " ", $4); print $4 }'
-}
+built_processors() { lib_processors "builds a processor" 0; }
+store_processors() { lib_processors "builds the store package for a processor" 1; }
 
 project_version() {
   local v

@@ -12,14 +12,12 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 ; Highest: administrators install for all users (Program Files, HKLM), others for themselves
-; (their Programs folder, HKCU); /AllUsers without the rights is refused, with this text.
+; (their Programs folder, HKCU). /AllUsers without the rights is refused in .onInit.
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_INSTDIR "payclause"
 !define MULTIUSER_USE_PROGRAMFILES64
 !define MULTIUSER_NOUNINSTALL
-!define ALLUSERS_REFUSED "为所有用户安装需要管理员权限。"
-!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "${ALLUSERS_REFUSED}"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -60,7 +58,8 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
-  ; MultiUser.nsh's own refusal has no answer for a silent run, and would wait for a click.
+  ; Before MultiUser.nsh's own refusal, which has no answer for a silent run and would wait
+  ; for a click.
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/AllUsers" $1
@@ -69,7 +68,7 @@ Function .onInit
     Pop $1
     ${If} $1 != "Admin"
     ${AndIf} $1 != "Power"
-      MessageBox MB_ICONSTOP "${ALLUSERS_REFUSED}" /SD IDOK
+      MessageBox MB_ICONSTOP "为所有用户安装需要管理员权限。" /SD IDOK
       Abort
     ${EndIf}
   ${EndIf}

@@ -32,8 +32,7 @@ const TYPICAL_TRACE = ['30 300.00', '50 500.00', '20 200.00', '100 1000.00'];
 // element: their titles, and which one is blocked by a modal box.
 async function windows(page) {
   return page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    const root = screen.querySelector('#qt-shadow-container')?.shadowRoot ?? screen.shadowRoot;
+    const root = document.querySelector('#screen > #qt-shadow-container')?.shadowRoot;
     if (!root)
       return [];
     return [...root.querySelectorAll('.qt-window')].map((w) => ({

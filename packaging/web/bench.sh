@@ -24,8 +24,5 @@ sed -e 's/payclause\.wasm/bare_page.wasm/g' -e 's/payclause_entry/bare_page_entr
 sed -e 's/payclause\.js/bare_page.js/' \
   -e "s/data-wasm-size=\"[0-9]*\"/data-wasm-size=\"$(stat -c %s "$work/bare/bare_page.wasm")\"/" \
   dist/web/index.html > "$work/bare/index.html"
-for f in "$work"/bare/*.js "$work"/bare/*.wasm "$work"/bare/index.html; do
-  brotli -q 11 -k -f "$f"
-  gzip -9 -k -n -f "$f"
-done
+bash packaging/web/compress.sh "$work/bare"
 node packaging/web/tests/bench.mjs dist/web "$work/bare" "${1:-7}"

@@ -55,12 +55,7 @@ release=$version-$(cd "$dest" && cat "${files[@]:1}" | sha256sum | cut -c1-12)
 list=$(printf '"%s", ' "${files[@]}")
 sed -e "s/@RELEASE@/$release/" -e "s|@FILES@|[${list%, }]|" "$page/sw.js" > "$dest/sw.js"
 
-# Pre-compressed beside each big file, for a server that serves them (the test server does).
-find "$dest" -type f \( -name '*.wasm' -o -name '*.js' -o -name '*.html' -o -name '*.txt' \) \
-  -size +4k -print0 | while IFS= read -r -d '' f; do
-  brotli -q 11 -k -f "$f"
-  gzip -9 -k -n -f "$f"
-done
+bash packaging/web/compress.sh "$dest"
 
 zip_file=$(dirname "$dest")/payclause-$version-web.zip
 rm -f "$zip_file"

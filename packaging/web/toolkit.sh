@@ -27,15 +27,30 @@ web_prefix=/opt/qt-wasm
 # XML, D-Bus, concurrency or printing; the third-party libraries Qt bundles, since Debian's
 # emscripten has no ports to fetch them from. Static and without threads is what the wasm
 # platform builds anyway; said here so the key names it.
+# The toolkit's features the program and its tests do not use: widgets, dialogs and views it
+# has none of, image formats other than PNG, document formats other than plain and HTML text,
+# style sheets, MIME types, date parsing, undo stacks and shared memory. Turned off, they are
+# not downloaded with the page.
+web_unused_features=(
+  calendarwidget colordialog columnview commandlinkbutton datawidgetmapper datetimeedit dial
+  dockwidget errormessage filedialog fontcombobox fontdialog fscompleter graphicsview inputdialog
+  keysequenceedit lcdnumber mdiarea progressdialog splashscreen style-stylesheet
+  syntaxhighlighter tablewidget tableview toolbox treewidget treeview undoview wizard
+  filesystemmodel gif ico jpeg movie pdf sessionmanager textmarkdownreader textmarkdownwriter
+  textodfwriter undocommand undogroup undostack
+  datetimeparser mimetype sharedmemory systemsemaphore
+)
+# Optimised for size (-Oz): every byte is downloaded by every visitor.
 web_qt_options=(
-  -platform wasm-emscripten -qt-host-path /usr -static -release -opensource -confirm-license
-  -nomake examples -nomake tests -no-feature-thread -qt-zlib -qt-libpng -qt-libjpeg
-  -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion -no-feature-sql
+  -platform wasm-emscripten -qt-host-path /usr -static -release -optimize-size -opensource
+  -confirm-license -nomake examples -nomake tests -no-feature-thread -qt-zlib -qt-libpng
+  -no-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion -no-feature-sql
   -no-feature-network -no-feature-xml -no-dbus -no-feature-concurrent -no-feature-printsupport
+  "${web_unused_features[@]/#/-no-feature-}"
 )
 # The tools of the toolkit's build and of the program's (the same root serves both).
 web_tools=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build make perl python3
-  dpkg-dev xz-utils nodejs ca-certificates)
+  dpkg-dev xz-utils nodejs ca-certificates patch)
 
 # --- Inside the Debian 13 root ----------------------------------------------------------------
 
@@ -81,6 +96,13 @@ web_inside_build() {
   bid_src=$(find "$work" -maxdepth 1 -type d -name 'intelrdfpmath-*' | head -n 1)
   [ -n "$qt_src" ] && [ -n "$bid_src" ] || { echo "web toolkit: a source is missing" >&2; return 1; }
 
+  # This project's patches to the toolkit (packaging/web/patches, each saying why in its header).
+  local patch
+  for patch in packaging/web/patches/*.patch; do
+    patch -d "$qt_src" -p1 --forward --quiet < "$patch" ||
+      { echo "web toolkit: $patch does not apply" >&2; return 1; }
+  done
+
   # What the bundle must tell its users: the exact sources, the configure line, the licences
   # (first: a source without them fails before the long build).
   printf '%s\n' "${web_qt_options[*]}" > "$web_prefix/qt-configure-line.txt"
@@ -89,7 +111,9 @@ web_inside_build() {
   cp "$qt_src"/LICENSES/GPL-3.0-only.txt "$qt_src"/LICENSES/LGPL-3.0-only.txt "$web_prefix/notices/"
   cp "$qt_src/debian/copyright" "$web_prefix/notices/qt6-base-copyright"
   cp "$bid_src/debian/copyright" "$web_prefix/notices/intelrdfpmath-copyright"
-  (cd "$qt_src" && find src -name 'qt_attribution.json' -print0 | tar --null -T - -cf -) |
+  # (not the wasm plugin's fonts, which the patch above leaves out)
+  (cd "$qt_src" && find src -name 'qt_attribution.json' -not -path 'src/3rdparty/wasm/*' -print0 |
+    tar --null -T - -cf -) |
     tar -C "$web_prefix/notices" -xf -
   cp /usr/share/doc/emscripten/copyright "$web_prefix/notices/emscripten-copyright"
 
@@ -148,7 +172,8 @@ web_key() {
   inputs=$(in_root "$1" 'bash packaging/web/toolkit.sh --inside key') || fail "the web toolkit's key"
   # The recipe is what runs inside the root (above the host's part): its commands, not its
   # comments, nor how the host finds and keeps the result.
-  { echo "$inputs"; sed '/^# --- On the host/,$d' "$web_script" | grep -v '^ *#'; } |
+  { echo "$inputs"; sed '/^# --- On the host/,$d' "$web_script" | grep -v '^ *#'
+    cat "$(dirname "$web_script")"/patches/*.patch; } |
     sha256sum | cut -c1-16
 }
 

@@ -4,6 +4,7 @@
 #include "ScreenFitArea.h"
 #include "decimal.h"
 #include "schedule.h"
+#include "window_platform.h"
 
 #include <QDir>
 #include <QDoubleValidator>
@@ -208,7 +209,8 @@ void MyApp::addFKCS()
 void MyApp::removeFKCS()
 {
     if (pkcs == 1) {
-        QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("已经不能再删除了！"));
+        window_platform::showMessage(this, QMessageBox::Warning, QStringLiteral("警告"),
+                                     QStringLiteral("已经不能再删除了！"), QMessageBox::Ok);
         return;
     }
     lineedits.removeLast();
@@ -226,7 +228,8 @@ void MyApp::removeFKCS()
 
 void MyApp::refuse(const QString &text)
 {
-    QMessageBox::critical(this, QStringLiteral("错误"), text);
+    window_platform::showMessage(this, QMessageBox::Critical, QStringLiteral("错误"), text,
+                                 QMessageBox::Ok);
 }
 
 void MyApp::showResult()
@@ -279,15 +282,26 @@ void MyApp::showResult()
         return;
     }
     if (total != hundred) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QStringLiteral("提示"),
+        // The answer may come after this returns (in a page): what the schedule needs goes
+        // with the question.
+        window_platform::showMessage(
+            this, QMessageBox::Question, QStringLiteral("提示"),
             QStringLiteral("合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-        addFKCS();
+            QMessageBox::Yes | QMessageBox::No,
+            [this, rule, tax_rate, contractMoney, rates](QMessageBox::StandardButton answer) {
+                if (answer != QMessageBox::Yes)
+                    return;
+                addFKCS();
+                showSchedule(rule, tax_rate, contractMoney, rates);
+            });
+        return;
     }
+    showSchedule(rule, tax_rate, contractMoney, rates);
+}
 
+void MyApp::showSchedule(const QString &rule, const QString &tax_rate, const Decimal &contractMoney,
+                         const QVector<Decimal> &rates)
+{
     const CountResult result = count(contractMoney, rates, tax_rate, pkcs);
     if (result.shengyuRate)
         lineedits.last()->setText(result.shengyuRate->toString());

@@ -5,15 +5,17 @@
 //   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
 //               startup.h scales for high-density screens and turns the toolkit's failure to
 //               open any window into one line and exit status 1; window_platform.h shows the
-//               window as a desktop's window or as the whole browser page (with the page's
-//               own Chinese font), one side each
+//               window and its message boxes as a desktop's or as the whole browser page's
+//               (with the page's own Chinese font), one side each
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
 //     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
 //     the window grow with the grid until the screen is full and scrolls the grid from there
 //     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS()
 //     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
-//            asks about a remainder installment (and appends its row via addFKCS),
-//            then schedule.h:  count()     → Mondels (Model / Model_Tax, model*.h)
+//            asks about a remainder installment (and appends its row via addFKCS); every
+//            box goes through window_platform::showMessage, whose answer a desktop waits
+//            for and a page gets later, so the rest is showSchedule(), run on the answer:
+//            schedule.h:  count()     → Mondels (Model / Model_Tax, model*.h)
 //                                            each amount's words from Num2MoneyFormat
 //                                            (ChangeMoney.h) and the trace on standard output
 //                                            (checkMondel)
@@ -32,7 +34,9 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QVector>
 
+class Decimal;
 class QDoubleValidator;
 class QGridLayout;
 class QHBoxLayout;
@@ -62,6 +66,10 @@ public:
 
 private:
     void refuse(const QString &text);
+    // The rest of the calculate command once the inputs stand (and a remainder row, if asked
+    // for, is added): the schedule, the last row's percentage and the result pane.
+    void showSchedule(const QString &rule, const QString &tax_rate, const Decimal &contractMoney,
+                      const QVector<Decimal> &rates);
     void placeResultPane();
 
     int pkcs = 1;

@@ -5,7 +5,12 @@
 // window_platform_web.cpp (a browser page, with Qt for WebAssembly). The build picks one;
 // nothing else in the program knows which it is.
 
+#include <QMessageBox>
+
+#include <functional>
+
 class QMainWindow;
+class QWidget;
 
 namespace window_platform {
 
@@ -18,5 +23,18 @@ void prepareApplication();
 // fills the page and follows its size, without a title bar (and so without the window's
 // icon), and takes the keyboard focus at once.
 void showMainWindow(QMainWindow &window);
+
+// What a message box's answer is handed to: the button pressed (Escape and closing the box
+// give its escape button: No for a question, OK for a notice).
+using Answered = std::function<void(QMessageBox::StandardButton)>;
+
+// Shows a message box over the window, which takes no input until it is answered, and hands
+// the answer to `answered`. A desktop: the toolkit's own modal box, waited for where it is
+// shown, so `answered` runs before this returns. A page: the same box, opened window-modal;
+// this returns at once and `answered` runs once the user answers, since a page's program
+// cannot wait inside a command (the browser's own loop delivers the answer).
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                 const QString &text, QMessageBox::StandardButtons buttons,
+                 const Answered &answered = {});
 
 } // namespace window_platform

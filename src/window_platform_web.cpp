@@ -1,16 +1,40 @@
 #include "window_platform.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace window_platform {
 
+namespace {
+
+// A page's program runs inside the browser's own loop and cannot wait in one of its own: a
+// menu that waits for its choice (QMenu::exec()) would spin without ever seeing the click.
+// The toolkit's scroll bars offer such a menu (scroll here, top, bottom); in the page they
+// offer none. The text fields' menus (copy, paste, select all) open without waiting and stay.
+class NoWaitingMenus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::ContextMenu && qobject_cast<QScrollBar *>(watched);
+    }
+};
+
+} // namespace
+
 void prepareApplication()
 {
+    qApp->installEventFilter(new NoWaitingMenus(qApp));
+
     // The font is compiled into the program (the webfont resource of the build).
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/payclause-cjk.ttf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -30,6 +54,21 @@ void showMainWindow(QMainWindow &window)
     window.setWindowIcon(QIcon());
     window.showFullScreen();
     window.activateWindow();
+}
+
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                 const QString &text, QMessageBox::StandardButtons buttons,
+                 const Answered &answered)
+{
+    // The box the desktop's static functions make, opened instead of executed: open() makes it
+    // window-modal, and the window is the page's only one.
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered] {
+        if (answered)
+            answered(box->standardButton(box->clickedButton()));
+    });
+    box->open();
 }
 
 } // namespace window_platform

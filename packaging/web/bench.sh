@@ -15,14 +15,18 @@ for f in dist/web/index.html build-web/bench/bare_page.js build-web/bench/bare_p
 done
 work=build-web/bench/pages
 rm -rf "$work"
-mkdir -p "$work/bare/icons"
-# The bare page: the same page, loader and service worker, naming the bare program.
-cp build-web/bench/bare_page.js build-web/bench/bare_page.wasm dist/web/qtloader.js "$work/bare/"
+# The bare page: the same page and loader, in the same release folder, naming the bare program.
+release=$(sed -n 's/.*data-release="\([^"]*\)".*/\1/p' dist/web/index.html)
+[ -n "$release" ] && [ -d "dist/web/$release" ] || fail "dist/web/index.html names no release folder"
+mkdir -p "$work/bare/icons" "$work/bare/$release"
+cp build-web/bench/bare_page.js build-web/bench/bare_page.wasm "dist/web/$release/qtloader.js" \
+  "$work/bare/$release/"
 cp dist/web/icons/* "$work/bare/icons/"
 cp dist/web/manifest.webmanifest "$work/bare/"
-sed -e 's/payclause\.wasm/bare_page.wasm/g' -e 's/payclause_entry/bare_page_entry/g' dist/web/page.js > "$work/bare/page.js"
-sed -e 's/payclause\.js/bare_page.js/' \
-  -e "s/data-wasm-size=\"[0-9]*\"/data-wasm-size=\"$(stat -c %s "$work/bare/bare_page.wasm")\"/" \
+sed -e 's/payclause\.wasm/bare_page.wasm/g' -e 's/payclause_entry/bare_page_entry/g' \
+  "dist/web/$release/page.js" > "$work/bare/$release/page.js"
+sed -e "s|$release/payclause\.js|$release/bare_page.js|" \
+  -e "s/data-wasm-size=\"[0-9]*\"/data-wasm-size=\"$(stat -c %s "$work/bare/$release/bare_page.wasm")\"/" \
   dist/web/index.html > "$work/bare/index.html"
 bash packaging/web/compress.sh "$work/bare"
 node packaging/web/tests/bench.mjs dist/web "$work/bare" "${1:-7}"

@@ -7,8 +7,8 @@
 # run under Node.js; the Chinese font cut to what a contract clause may hold; then on this
 # machine the bundle (the page, its service worker, manifest, icons, licences and the
 # project's source), each big file compressed beside itself (.br, .gz); and the page tried in
-# Debian's Chromium and Firefox, headless, by packaging/web/tests/browser.mjs. Needs root (the
-# Debian 13 root).
+# Debian's Chromium and Firefox, headless, by packaging/web/tests/browser.mjs, and in WebKit by
+# packaging/web/tests/webkit.mjs. Needs root (the Debian 13 root).
 #   build.sh           all of it
 #   build.sh --bench   the same, and the bare page that packaging/web/bench.sh measures the page
 #                      against (a second program with asyncify: minutes more of linking)
@@ -18,9 +18,10 @@ cd "$(dirname "$0")/../.."
 prefix=web
 source scripts/lib.sh
 
-# The browsers, Node.js and npm for the browser tests, the compressors and zip of the bundle
+# The browsers (WebKit, Safari's engine, as WebKitGTK's MiniBrowser with its WebDriver on a
+# virtual display), Node.js and npm for the browser tests, the compressors and zip of the bundle
 # (the font comes from the Debian 13 root).
-host_tools=(chromium firefox-esr brotli gzip zip git)
+host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git)
 command -v node > /dev/null || host_tools+=(nodejs)
 command -v npm > /dev/null || host_tools+=(npm)
 
@@ -87,7 +88,8 @@ esac
 
 need_root "the page is built in a brand-new Debian 13 root"
 install_missing "${host_tools[@]}"
-[ -d packaging/web/tests/node_modules/puppeteer-core ] ||
+[ -d packaging/web/tests/node_modules/puppeteer-core ] &&
+  [ -d packaging/web/tests/node_modules/selenium-webdriver ] ||
   (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
 source packaging/roots.sh
 source packaging/web/toolkit.sh
@@ -118,6 +120,10 @@ fi
 rm -rf --one-file-system "${roots_work:?}/web"
 
 stage "the page in Chromium and Firefox"
-node packaging/web/tests/browser.mjs dist/web build-web-tests
+status=0
+node packaging/web/tests/browser.mjs dist/web build-web-tests || status=$?
+stage "the page in WebKit"
+node packaging/web/tests/webkit.mjs dist/web build-web-tests || status=$?
+[ "$status" -eq 0 ] || fail "the page in a browser"
 stage "done"
 ls -l dist/web dist/payclause-*-web.zip

@@ -3,8 +3,8 @@
 #   BUILD    the build folder (payclause.js, payclause.wasm, qtloader.js, font/, built-from.txt)
 #   TOOLKIT  the toolkit's prefix (its notices)
 #   DEST     the page's folder, made anew; dist/payclause-VERSION-web.zip beside it
-# The page (packaging/web/page) with the .wasm's size, the service worker with this release's
-# name and files, the icons, the licences with a page naming them and the exact sources, the
+# The page (packaging/web/page) with the .wasm's size and the release's name, the program's
+# files in a folder named after the release, the service worker with the release's files, the icons, the licences with a page naming them and the exact sources, the
 # project's own source as a tarball, and beside each big file its .br and .gz.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,10 +20,11 @@ for f in "$build/src/payclause.js" "$build/src/payclause.wasm" "$build/built-fro
 done
 
 rm -rf "$dest"
-mkdir -p "$dest/icons" "$dest/licences" "$dest/source"
-cp "$build/src/payclause.js" "$build/src/payclause.wasm" "$toolkit/plugins/platforms/qtloader.js" "$dest/"
-sed "s/@WASM_SIZE@/$(stat -c %s "$dest/payclause.wasm")/" "$page/index.html" > "$dest/index.html"
-cp "$page/page.js" "$page/manifest.webmanifest" "$dest/"
+mkdir -p "$dest/program" "$dest/icons" "$dest/licences" "$dest/source"
+# The program's files, in a folder that is named after the release below.
+cp "$build/src/payclause.js" "$build/src/payclause.wasm" "$toolkit/plugins/platforms/qtloader.js" \
+  "$page/page.js" "$dest/program/"
+cp "$page/manifest.webmanifest" "$dest/"
 cp data/icons/32.png data/icons/128.png data/icons/256.png data/payclause.svg "$dest/icons/"
 
 # The licences of everything in the bundle, and the page that names them.
@@ -47,11 +48,18 @@ emscripten=$(version_of emscripten)
 sed -e "s/@VERSION@/$version/g" -e "s/@QT@/$qt/g" -e "s/@BID@/$bid/g" -e "s/@FONT@/$font/g" \
   -e "s/@EMSCRIPTEN@/$emscripten/g" -e "s/@SOURCE@/$source_tar/g" "$page/licence.html" > "$dest/licence.html"
 
-# The service worker last: its cache is named after the release and what the files hold, so a
-# new build replaces the old cache even under the same version.
-files=(./ index.html page.js qtloader.js payclause.js payclause.wasm manifest.webmanifest
-  icons/32.png icons/128.png icons/256.png icons/payclause.svg licence.html)
-release=$version-$(cd "$dest" && cat "${files[@]:1}" | sha256sum | cut -c1-12)
+# The release: the version and what the files hold, so that a new build is a new release even
+# under the same version. It names the program's folder, the page's references to it and the
+# service worker's cache.
+release=$version-$({ find "$dest" -type f -print0 | LC_ALL=C sort -z | xargs -0 cat
+  cat "$page/index.html" "$page/sw.js"; } | sha256sum | cut -c1-12)
+mv "$dest/program" "$dest/$release"
+sed -e "s/@RELEASE@/$release/g" -e "s/@WASM_SIZE@/$(stat -c %s "$dest/$release/payclause.wasm")/" \
+  "$page/index.html" > "$dest/index.html"
+# The service worker last, with the release's files.
+files=(./ index.html "$release/page.js" "$release/qtloader.js" "$release/payclause.js"
+  "$release/payclause.wasm" manifest.webmanifest icons/32.png icons/128.png icons/256.png
+  icons/payclause.svg licence.html)
 list=$(printf '"%s", ' "${files[@]}")
 sed -e "s/@RELEASE@/$release/" -e "s|@FILES@|[${list%, }]|" "$page/sw.js" > "$dest/sw.js"
 
@@ -60,5 +68,6 @@ bash packaging/web/compress.sh "$dest"
 zip_file=$(dirname "$dest")/payclause-$version-web.zip
 rm -f "$zip_file"
 (cd "$(dirname "$dest")" && zip -q -r -X "$(basename "$zip_file")" "$(basename "$dest")")
-echo "$prefix: $dest ($(du -sh "$dest" | cut -f1)), payclause.wasm $(stat -c %s "$dest/payclause.wasm") bytes" \
-  "($(stat -c %s "$dest/payclause.wasm.br") as .br), $zip_file"
+echo "$prefix: $dest ($(du -sh "$dest" | cut -f1)), release $release," \
+  "payclause.wasm $(stat -c %s "$dest/$release/payclause.wasm") bytes" \
+  "($(stat -c %s "$dest/$release/payclause.wasm.br") as .br), $zip_file"

@@ -1,6 +1,6 @@
 // Starts the program in the page: downloads the .wasm with a progress bar, compiles it, and
-// hands it to Qt's loader; says in Chinese when the browser cannot run it. The service worker
-// (sw.js) keeps the page working offline after the first visit.
+// hands it to Qt's loader; says in Chinese when the browser cannot run it or the download
+// fails. The service worker (sw.js) keeps the page working offline after the first visit.
 'use strict';
 
 (async () => {
@@ -8,36 +8,56 @@
   const loading = document.getElementById('loading');
   const status = document.getElementById('status');
   const progress = document.getElementById('progress');
-  const fail = (text) => {
+  const reload = document.getElementById('reload');
+  // The .wasm beside this script: the same release's folder.
+  const wasmUrl = new URL('payclause.wasm', document.currentScript.src);
+  const fail = (text, { offerReload = false } = {}) => {
     status.textContent = text;
     progress.hidden = true;
+    reload.hidden = !offerReload;
     loading.classList.add('failed');
     loading.hidden = false;
   };
+  reload.addEventListener('click', () => location.reload());
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
     fail('此浏览器不支持 WebAssembly，无法运行本程序。请使用新版的 Chrome、Edge、Firefox 或 Safari 打开本页。');
     return;
   }
 
+  // A download that did not arrive whole: the line was cut, or the server has no such file
+  // (the page was left open across a release that removed it).
+  class DownloadFailed extends Error {}
+
   // The .wasm's size as built: the response may be compressed, so its Content-Length is not.
   const size = Number(document.documentElement.dataset.wasmSize) || 0;
   const compiled = (async () => {
-    const response = await fetch('payclause.wasm');
+    let response;
+    try {
+      response = await fetch(wasmUrl);
+    } catch {
+      throw new DownloadFailed('无法连接到服务器，程序没有下载。请检查网络连接，然后重新加载本页。');
+    }
     if (!response.ok)
-      throw new Error(`payclause.wasm: HTTP ${response.status}`);
+      throw new DownloadFailed(`程序文件下载失败（HTTP ${response.status}），本页可能已经更新。请重新加载本页。`);
     const reader = response.body.getReader();
     const chunks = [];
     let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done)
-        break;
-      chunks.push(value);
-      received += value.length;
-      if (size > 0)
-        progress.value = Math.min(received / size, 1);
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done)
+          break;
+        chunks.push(value);
+        received += value.length;
+        if (size > 0)
+          progress.value = Math.min(received / size, 1);
+      }
+    } catch {
+      received = -1;
     }
+    if (received < 0 || (size > 0 && received !== size))
+      throw new DownloadFailed('程序下载中断，没有下载完整。请检查网络连接，然后重新加载本页。');
     const bytes = new Uint8Array(received);
     let at = 0;
     for (const chunk of chunks) {
@@ -48,6 +68,15 @@
     progress.removeAttribute('value'); // compiling: no measure of its own
     return WebAssembly.compile(bytes);
   })();
+
+  // Said as soon as it is known; the loader's own failure, which follows, then adds nothing.
+  let downloadFailed = false;
+  compiled.catch((error) => {
+    if (error instanceof DownloadFailed) {
+      downloadFailed = true;
+      fail(error.message, { offerReload: true });
+    }
+  });
 
   // The program's standard output (the trace) in the console, one message for what one turn
   // of the program wrote: emscripten makes a message of every line, and a message costs the
@@ -73,17 +102,19 @@
           loading.hidden = true;
           // For offline use, once the program runs, so that storing the files does not slow its
           // first download (the worker's requests are answered from the browser's cache where
-          // the server allows). The page works without it.
+          // the server allows). The page works without it: a browser may have no service
+          // workers (some private windows) or refuse to register one.
           if ('serviceWorker' in navigator)
             navigator.serviceWorker.register('sw.js').catch(() => {});
         },
         onExit: (exit) => {
           if (exit.crashed)
-            fail(`程序出错，已停止运行：${exit.text}`);
+            fail(`程序出错，已停止运行：${exit.text}`, { offerReload: true });
         },
       },
     });
   } catch (error) {
-    fail(`程序无法启动：${error && error.message ? error.message : error}`);
+    if (!downloadFailed)
+      fail(`程序无法启动：${error && error.message ? error.message : error}`, { offerReload: true });
   }
 })();

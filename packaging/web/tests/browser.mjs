@@ -12,6 +12,9 @@ import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
 import { serve } from './serve.mjs';
+import {
+  TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, paneLines, until, windowsInPage,
+} from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -20,39 +23,13 @@ if (!pageFolder || !outFolder) {
 }
 const browsers = asked.length ? asked : ['chromium', 'firefox'];
 await fs.mkdir(outFolder, { recursive: true });
+// The release the page's folder holds: its program's files are in a folder of that name.
+const releaseOf = async (folder) =>
+  (await fs.readFile(path.join(folder, 'index.html'), 'utf8')).match(/data-release="([^"]+)"/)[1];
+const release = await releaseOf(pageFolder);
 
-const TITLE = '合同金额大小写转换   By quenfar';
-const TYPICAL_PANE = [
-  '付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51',
-  '付款比例：50%,小写金额：500.00,大写金额：伍佰元整,税率为：13,不含税金额：442.48,税额为：57.52',
-  '付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01',
-];
-const TYPICAL_TRACE = ['30 300.00', '50 500.00', '20 200.00', '100 1000.00'];
-// The page's windows as Qt puts them in the shadow root of its container in the screen
-// element: their titles, and which one is blocked by a modal box.
-async function windows(page) {
-  return page.evaluate(() => {
-    const root = document.querySelector('#screen > #qt-shadow-container')?.shadowRoot;
-    if (!root)
-      return [];
-    return [...root.querySelectorAll('.qt-window')].map((w) => ({
-      title: (w.querySelector('.window-name')?.textContent ?? '').trim(),
-      blocked: w.classList.contains('blocked'),
-    }));
-  });
-}
-
-async function until(what, condition, timeout = 60000) {
-  const start = Date.now();
-  for (;;) {
-    const value = await condition();
-    if (value)
-      return value;
-    if (Date.now() - start > timeout)
-      throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
+// The page's windows: their titles, and which one is blocked by a modal box.
+const windows = (page) => page.evaluate(windowsInPage);
 
 async function typed(page, text) {
   await page.keyboard.type(text, { delay: 30 });
@@ -104,7 +81,7 @@ async function typicalRun(page, consoleLines) {
   await key(page, 'Enter'); // Yes: a third installment takes the rest
   await until('the question to close', async () => (await windows(page)).length === 1);
   const trace = await until('the trace', () => {
-    const lines = consoleLines.slice(before).map((l) => l.trim()).filter((l) => /^[0-9]+ [0-9.]+$/.test(l));
+    const lines = consoleLines.slice(before).map((l) => l.trim()).filter(isTraceLine);
     return lines.length >= 4 ? lines : null;
   });
   if (trace.join('\n') !== TYPICAL_TRACE.join('\n'))
@@ -126,7 +103,7 @@ async function paneThroughClipboard(page, wait = 10000) {
     const t = await page.evaluate(() => navigator.clipboard.readText());
     return t !== '(empty)' ? t : null;
   }, wait).catch(() => '(empty)');
-  return text.replace(/\r/g, '').split('\n').map((l) => l.replace(/\s+$/, '')).filter((l) => l);
+  return paneLines(text);
 }
 
 async function grantClipboard(browser, url, name) {
@@ -136,17 +113,49 @@ async function grantClipboard(browser, url, name) {
   }
 }
 
-const results = [];
-async function check(label, body) {
-  const start = Date.now();
-  try {
-    const said = await body();
-    results.push({ label, ok: true });
-    console.log(`ok   ${label} (${Date.now() - start} ms)${said ? `: ${said}` : ''}`);
-  } catch (error) {
-    results.push({ label, ok: false });
-    console.log(`FAIL ${label}: ${error.stack || error}`);
+const { check, finish } = checks();
+
+// A copy of the page's folder as the next release: the same files, the program's folder and
+// every reference to it under a new release's name (what the build gives a changed program).
+async function nextRelease(folder, into) {
+  await fs.rm(into, { recursive: true, force: true });
+  await fs.cp(folder, into, { recursive: true });
+  const next = `${release}-next`;
+  await fs.rename(path.join(into, release), path.join(into, next));
+  for (const file of ['index.html', 'sw.js']) {
+    const text = await fs.readFile(path.join(into, file), 'utf8');
+    await fs.writeFile(path.join(into, file), text.split(release).join(next));
+    for (const suffix of ['.br', '.gz'])
+      await fs.rm(path.join(into, file + suffix), { force: true });
   }
+  return next;
+}
+
+// Until the service worker runs and holds this release's program.
+async function offlineReady(page, which) {
+  await until(`the service worker with ${which}`, () => page.evaluate(async (wasm) => {
+    const registration = await navigator.serviceWorker.ready;
+    if (registration.active?.state !== 'activated')
+      return false;
+    return Boolean(await caches.match(wasm));
+  }, `${which}/payclause.wasm`));
+}
+
+// The page's own file and every program file it loaded: each one's release folder.
+const releasesLoaded = (page) => page.evaluate(() => [
+  document.documentElement.dataset.release,
+  ...performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
+    .filter((p) => /\.(js|wasm)$/.test(p) && !p.endsWith('/sw.js'))
+    .map((p) => p.split('/').slice(-2, -1)[0]),
+]);
+
+// Where 计算 stands in the window at 1280×800, as fractions of the page's width and height.
+const COUNT_BUTTON = { x: 0.5, y: 0.05 };
+
+// Presses the button at a point of the window given as fractions of the page's size.
+async function clickAt(page, x, y) {
+  const size = await page.evaluate(() => [innerWidth, innerHeight]);
+  await page.mouse.click(Math.round(size[0] * x), Math.round(size[1] * y));
 }
 
 for (const name of browsers) {
@@ -199,7 +208,7 @@ for (const name of browsers) {
     await key(page, 'Enter');
     await until('the box to close', async () => (await windows(page)).length === 1);
     const pane = await paneThroughClipboard(page, 3000); // nothing to copy: waits it out
-    const traced = consoleLines.filter((l) => /^[0-9]+ [0-9.]+$/.test(l.trim()));
+    const traced = consoleLines.filter(isTraceLine);
     await page.close();
     if (traced.length)
       throw new Error(`the refused command wrote a trace: ${traced.join(' / ')}`);
@@ -255,13 +264,13 @@ for (const name of browsers) {
       const registration = await navigator.serviceWorker.ready;
       return registration.active?.state === 'activated';
     }));
-    await until('the files in its cache', () => page.evaluate(async () => {
+    await until('the files in its cache', () => page.evaluate(async (wasm) => {
       const names = await caches.keys();
       if (names.length !== 1)
         return false;
       const cache = await caches.open(names[0]);
-      return Boolean(await cache.match('payclause.wasm'));
-    }));
+      return Boolean(await cache.match(wasm));
+    }, `${release}/payclause.wasm`));
     const served = server.stats.requests;
     await server.close();
     const consoleLines = [];
@@ -272,12 +281,159 @@ for (const name of browsers) {
     await page.close();
     return `reloaded with the server stopped (it had answered ${served} requests), the typical run passed`;
   });
+
+  await check(`${name}: message boxes as on the desktop (the window blocked, Escape as No, no second 计算)`, async () => {
+    const { page, consoleLines } = await openPage(browser, server.url, { width: 1280, height: 800 });
+    const box = async (title) => until(`the ${title} box`, async () => {
+      const w = await windows(page);
+      return w.length === 2 && w.some((x) => x.title === title) && w.some((x) => x.blocked);
+    });
+    const closed = () => until('the box to close', async () => (await windows(page)).length === 1);
+    // 减少付款次数 with one row: its warning.
+    await key(page, 'Tab', 3, 'Shift'); // row 1, the tax rate, 减少付款次数
+    await key(page, ' ');
+    await box('警告');
+    await key(page, 'Escape');
+    await closed();
+    // The remainder question, with 计算 pressed again by the mouse while it is up, then Escape.
+    await key(page, 'Tab', 3, 'Shift'); // 增加, 计算, the amount
+    await typed(page, '1000');
+    await key(page, 'Tab', 4); // 计算, 增加, 减少, the tax rate
+    await typed(page, '13');
+    await key(page, 'Tab');
+    await typed(page, '30');
+    await key(page, 'Tab', 4, 'Shift'); // 计算
+    await key(page, ' ');
+    await box('提示');
+    await clickAt(page, COUNT_BUTTON.x, COUNT_BUTTON.y);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const during = await windows(page);
+    const shot = path.join(outFolder, `question-${name}.png`);
+    await page.screenshot({ path: shot });
+    await key(page, 'Escape');
+    await closed();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const traced = consoleLines.filter(isTraceLine);
+    // Refusals, each with its box and nothing changed: a rule with $tax_rate and no tax rate,
+    // then a total over 100.
+    await key(page, 'Tab', 3); // 增加, 减少, the tax rate
+    await key(page, 'a', 1, 'Control');
+    await key(page, 'Backspace');
+    await key(page, 'Tab', 3, 'Shift'); // 减少, 增加, 计算
+    await key(page, ' ');
+    await box('错误');
+    await key(page, 'Escape');
+    await closed();
+    await key(page, 'Tab', 3); // 增加, 减少, the tax rate
+    await typed(page, '13');
+    await key(page, 'Tab'); // row 1
+    await key(page, 'a', 1, 'Control');
+    await typed(page, '99.5');
+    await key(page, 'Tab', 3, 'Shift'); // the tax rate, 减少, 增加
+    await key(page, ' '); // row 2
+    await key(page, 'Tab', 4); // 减少, the tax rate, row 1, row 2
+    await typed(page, '1'); // 100.5 in all
+    await key(page, 'Tab', 5, 'Shift'); // row 1, the tax rate, 减少, 增加, 计算
+    await key(page, ' ');
+    await box('错误');
+    await key(page, 'Enter');
+    await closed();
+    const pane = await paneThroughClipboard(page, 3000);
+    const tracedAtEnd = consoleLines.filter(isTraceLine);
+    await page.close();
+    if (during.length !== 2)
+      throw new Error(`计算 pressed while the question was up: ${JSON.stringify(during)}`);
+    if (traced.length || tracedAtEnd.length)
+      throw new Error(`a command that was answered No or refused wrote a trace: ${tracedAtEnd.join(' / ')}`);
+    if (pane.length !== 1 || pane[0] !== '(empty)')
+      throw new Error(`the result pane is not empty: ${pane.join(' / ')}`);
+    return `警告, 提示 (Escape: No), 错误 twice, one box at a time, no trace, empty pane, ${shot}`;
+  });
+
+  await check(`${name}: a new release, after a reload, runs whole, and the old one's cache is gone`, async () => {
+    const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
+    const own = await serve(pageFolder); // an origin of its own: no service worker yet
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(own.url, { waitUntil: 'load' });
+    await windowShown(page);
+    await offlineReady(page, release);
+    own.serveFolder(path.join(outFolder, 'next-release'));
+    const asked = own.stats.paths.length;
+    const consoleLines = [];
+    page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
+    await page.reload({ waitUntil: 'load' });
+    await windowShown(page);
+    const loaded = await releasesLoaded(page);
+    await offlineReady(page, next);
+    await until('only the new release\'s cache', () => page.evaluate(async (want) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === want;
+    }, `payclause-${next}`));
+    await typicalRun(page, consoleLines);
+    await page.close();
+    await own.close();
+    const old = own.stats.paths.slice(asked).filter((p) => p.includes(`/${release}/`));
+    if (loaded.some((r) => r !== next))
+      throw new Error(`files of another release loaded: ${loaded.join(', ')}`);
+    if (old.length)
+      throw new Error(`the old release's files were asked for: ${old.join(', ')}`);
+    return `${loaded.length - 1} program files, all of ${next}; caches: payclause-${next} alone; the typical run passed`;
+  });
+
+  await check(`${name}: a download cut halfway says so in Chinese, and a reload works`, async () => {
+    const own = await serve(pageFolder);
+    own.cutNext('/payclause.wasm');
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(own.url, { waitUntil: 'load' });
+    const said = await until('the message', () => page.evaluate(() =>
+      document.getElementById('loading').classList.contains('failed') &&
+      !document.getElementById('reload').hidden && document.getElementById('status').textContent), 30000);
+    const shot = path.join(outFolder, `download-cut-${name}.png`);
+    await page.screenshot({ path: shot });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reload')]);
+    await windowShown(page);
+    await page.close();
+    await own.close();
+    if (!said.includes('下载中断'))
+      throw new Error(`the page says: ${said}`);
+    return `"${said}", then 重新加载: the window, ${shot}`;
+  });
+
+  for (const [label, breakWorkers] of [
+    ['missing', () => { delete Navigator.prototype.serviceWorker; }],
+    ['refusing to register', () => {
+      ServiceWorkerContainer.prototype.register = () =>
+        Promise.reject(new DOMException('The operation is insecure.', 'SecurityError'));
+    }],
+  ]) {
+    await check(`${name}: service workers ${label}: the page runs online and shows nothing alarming`, async () => {
+      const own = await serve(pageFolder);
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.evaluateOnNewDocument(breakWorkers);
+      const consoleLines = [];
+      const errors = [];
+      page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(own.url, { waitUntil: 'load' });
+      await windowShown(page);
+      await typicalRun(page, consoleLines);
+      const shown = await page.evaluate(() => ({
+        loading: !document.getElementById('loading').hidden,
+        failed: document.getElementById('loading').classList.contains('failed'),
+        workers: 'serviceWorker' in navigator,
+      }));
+      await page.close();
+      await own.close();
+      if (shown.loading || shown.failed || errors.length)
+        throw new Error(`the page shows ${JSON.stringify(shown)}, errors: ${errors.join(' / ')}`);
+      return `the typical run passed, no message, no error (service workers ${shown.workers ? 'refused' : 'absent'})`;
+    });
+  }
   server = null;
   await browser.close();
 }
 
-const failed = results.filter((r) => !r.ok).length;
-if (results.length === 0)
-  console.log('no browser check ran');
-console.log(`browsers: ${results.length - failed} passed, ${failed} failed`);
-process.exit(failed || results.length === 0 ? 1 : 0);
+process.exit(finish('browsers'));

@@ -1,6 +1,8 @@
 // A static server for the page on 127.0.0.1, as a plain web server would serve it: the right
 // types, validators (ETag, 304), and a file's .br or .gz beside it where the request accepts
-// that encoding. Counts the bytes it sends, for the benchmark.
+// that encoding. Counts the bytes it sends, for the benchmark, and keeps the paths asked for.
+// For the tests of releases and faults, it can serve another folder from the next request on
+// (a new release put in place) and cut the next answer for a path halfway (a line that drops).
 //   node serve.mjs FOLDER [PORT]     serves until stopped
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -42,10 +44,12 @@ async function exists(file) {
 }
 
 export async function serve(folder, port = 0) {
-  const root = path.resolve(folder);
-  const stats = { bytes: 0, requests: 0 };
+  let root = path.resolve(folder);
+  const stats = { bytes: 0, requests: 0, paths: [] };
+  const cuts = [];
   const server = http.createServer(async (request, response) => {
     stats.requests++;
+    stats.paths.push(request.url);
     const file = await fileOf(root, request.url);
     if (!file || request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' });
@@ -82,6 +86,14 @@ export async function serve(folder, port = 0) {
       response.end();
       return;
     }
+    const cut = cuts.findIndex((ending) => request.url.split('?')[0].endsWith(ending));
+    if (cut >= 0) {
+      cuts.splice(cut, 1);
+      const half = data.subarray(0, Math.floor(data.length / 2));
+      stats.bytes += half.length;
+      response.write(half, () => setTimeout(() => response.destroy(), 50));
+      return;
+    }
     stats.bytes += data.length;
     response.end(data);
   });
@@ -94,6 +106,8 @@ export async function serve(folder, port = 0) {
     url: `http://127.0.0.1:${address.port}/`,
     port: address.port,
     stats,
+    serveFolder: (other) => { root = path.resolve(other); },
+    cutNext: (ending) => { cuts.push(ending); },
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }

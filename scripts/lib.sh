@@ -3,17 +3,23 @@
 #   as_root COMMAND...         runs COMMAND as root: directly when root, through sudo otherwise
 #   need_root WHY              ends the script unless it runs as root
 #   apt_update                 apt-get update, once per script
+#   installed PACKAGE          true when the package is installed
 #   install_missing PACKAGE... installs those of the packages that are not installed
 #   builders                   sbuild, autopkgtest and mmdebstrap, ready for their unshare modes
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
 #   archive_uri                the Debian archive's address, as this machine's apt reaches it
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
 #   release_building ARCH      the codename of the release whose Debian package for ARCH is built
+#   built_processors           the processors the Debian packages are built for
 #   store_processors           the processors of the package for the 信创 desks (packaging/uos-store)
 #   release_state CODENAME     released or testing
 #   project_version            the version, as project() in CMakeLists.txt gives it
 #   icon_sizes                 the sizes the icon is drawn in (data/icons/sizes), in pixels
 #   preset_value PRESET VAR    a configure preset's cache variable, for a CMake that reads no presets
+#   preset_dir PRESET          a preset's build folder (build for the tests, build-NAME otherwise)
+#   run_tests PRESET LABEL     a preset's tests, then each skip with its reason, and the counts
+#   test_skips LOG LABEL       what a CTest log ran and skipped, ending "summary: N passed, …"
+# Within this file only: lib_table, lib_lookup, lib_processors (the table's reading).
 # The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"

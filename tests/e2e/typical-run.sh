@@ -7,7 +7,9 @@
 # manager it is ended. It also checks every filled-in line of the result pane (the amounts
 # in figures and in words, the tax-exclusive amounts and the tax): under Wine copied from the
 # pane through the clipboard (xclip); on X11 with --pane read as a screen reader does, over an
-# AT-SPI bus it starts (dbus-daemon, at-spi2-core, python3-pyatspi).
+# AT-SPI bus it starts (dbus-daemon, at-spi2-core, python3-pyatspi). What the pane and the
+# trace must hold is in typical-run.pane and typical-run.trace beside this script, which the
+# browser tests read too.
 # Usage: typical-run.sh [--wine | --pane] SCREENSHOT.png COMMAND [ARGUMENT...]
 set -euo pipefail
 wine= pane=
@@ -94,12 +96,10 @@ fi
 if [ -n "$pane" ]; then
   echo "result pane:"
   echo "$said"
-  [ "$said" = "付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51
-付款比例：50%,小写金额：500.00,大写金额：伍佰元整,税率为：13,不含税金额：442.48,税额为：57.52
-付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01" ] ||
+  [ "$said" = "$(cat "$here/tests/e2e/typical-run.pane")" ] ||
     fail "the result pane is not the typical run's"
 fi
-expected=$'30 300.00\n50 500.00\n20 200.00\n100 1000.00'
+expected=$(cat "$here/tests/e2e/typical-run.trace")
 if [ -n "$wine" ]; then
   wine taskkill /im "$(basename "${@: -1}")" > /dev/null 2>&1 # WM_CLOSE, as the close box
   for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done

@@ -1,15 +1,15 @@
 // What every driver of the page expects and asks of it (browser.mjs in Chromium and Firefox,
 // webkit.mjs in WebKit): the typical run's trace and result pane, the window's title, and how
 // the page's windows are found.
+import { readFileSync } from 'node:fs';
 
 export const TITLE = '合同金额大小写转换   By quenfar';
-// Amount 1000, tax rate 13, rows 30 and 50, 计算, and Yes to the remainder question.
-export const TYPICAL_PANE = [
-  '付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51',
-  '付款比例：50%,小写金额：500.00,大写金额：伍佰元整,税率为：13,不含税金额：442.48,税额为：57.52',
-  '付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01',
-];
-export const TYPICAL_TRACE = ['30 300.00', '50 500.00', '20 200.00', '100 1000.00'];
+// Amount 1000, tax rate 13, rows 30 and 50, 计算, and Yes to the remainder question: what the
+// result pane and the trace hold, as every driver of the typical run reads it (tests/e2e).
+const expected = (name) => readFileSync(new URL(`../../../tests/e2e/${name}`, import.meta.url), 'utf8')
+  .split('\n').filter((line) => line);
+export const TYPICAL_PANE = expected('typical-run.pane');
+export const TYPICAL_TRACE = expected('typical-run.trace');
 // A line of the trace: a percentage and an amount.
 export const isTraceLine = (line) => /^[0-9]+ [0-9.]+$/.test(line.trim());
 

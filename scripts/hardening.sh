@@ -13,11 +13,11 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 # Mesa's GLX library, which Qt's xcb plugin loads to see whether OpenGL is there, keeps memory
 # it never frees and is unloaded again before the leak check at exit, so that check sees
 # frames of no module, which no suppression can name (on some machines, whether or not
-# tests/lsan.supp names the library). The program draws no OpenGL: here Qt does not look.
+# tests/support/lsan.supp names the library). The program draws no OpenGL: here Qt does not look.
 export QT_XCB_GL_INTEGRATION=none
 # Configure, build and test in one (the preset's workflow), then what was skipped.
 status=0

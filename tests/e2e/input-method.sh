@@ -113,7 +113,7 @@ key space                                   # the first candidate
 sleep 0.5
 off || fail "the input method could not be switched off"
 sleep 0.5
-read_field() { /usr/bin/python3 "$here/tests/atspi_pane.py" "$1" | sed 's/[[:space:]]*$//' | grep .; }
+read_field() { /usr/bin/python3 "$here/tests/support/atspi_pane.py" "$1" | sed 's/[[:space:]]*$//' | grep .; }
 rule=$(read_field 规则) || fail "the rule editor could not be read"
 echo "rule editor: $rule"
 [ "$rule" = 付款 ] || fail "the rule editor holds '$rule', not 付款"

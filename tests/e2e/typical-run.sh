@@ -79,7 +79,7 @@ pane_text() {
     key ctrl+a ctrl+c
     xclip -o -selection clipboard 2> /dev/null | tr -d '\r'
   else
-    /usr/bin/python3 "$here/tests/atspi_pane.py"
+    /usr/bin/python3 "$here/tests/support/atspi_pane.py"
   fi | sed 's/[[:space:]]*$//' | grep .
 }
 if [ -n "$wine" ] || [ -n "$pane" ]; then

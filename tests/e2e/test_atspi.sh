@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$here/e2e/session.sh"
+source "$here/session.sh"
 session_xvfb "$work"
 session_bus "$work"
 
@@ -23,7 +23,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
   ${PAYCLAUSE_TEST_EMULATOR:-} "$program" > /dev/null 2> "$work/program.log" &
 pids+=($!)
 
-/usr/bin/python3 "$here/atspi_names.py" > "$work/names" || {
+/usr/bin/python3 "$here/../support/atspi_names.py" > "$work/names" || {
   cat "$work/program.log" "$work/at-spi.log"
   exit 1
 }

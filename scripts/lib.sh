@@ -7,6 +7,8 @@
 #   install_missing PACKAGE... installs those of the packages that are not installed
 #   builders                   sbuild, autopkgtest and mmdebstrap, ready for their unshare modes
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
+#   logged LOG WHAT COMMAND... runs COMMAND with its output in LOG; if it fails, shows the
+#                              log's last 60 lines and fails with WHAT
 #   archive_uri                the Debian archive's address, as this machine's apt reaches it
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
 #   release_building ARCH      the codename of the release whose Debian package for ARCH is built
@@ -43,6 +45,12 @@ stage() { printf '\n%s: %s (%s s so far)\n' "$prefix" "$1" "$SECONDS"; }
 fail() {
   echo "$prefix: FAIL: $*" >&2
   exit 1
+}
+
+logged() {
+  local log=$1 what=$2
+  shift 2
+  "$@" > "$log" 2>&1 || { tail -n 60 "$log"; fail "$what"; }
 }
 
 apt_update() {

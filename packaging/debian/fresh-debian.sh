@@ -49,8 +49,7 @@ readme_commands() {
       { tail -n 40 "$work/run-$suite.log"; fail "run.sh on $suite did not end with the no-display line"; }
 
     stage "$suite: bash scripts/test.sh"
-    in_root "readme-$suite" 'bash scripts/test.sh' > "$work/test-$suite.log" 2>&1 ||
-      { tail -n 80 "$work/test-$suite.log"; exit 1; }
+    logged "$work/test-$suite.log" "test.sh on $suite" in_root "readme-$suite" 'bash scripts/test.sh'
     grep -E 'tests passed|Test #|tests ran|skipped in' "$work/test-$suite.log"
   done
 }
@@ -64,10 +63,9 @@ installed_tests() {
   for suite in $suites; do
     stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
     tarball=$(roots_base "$suite")
-    autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
-      unshare --release "$suite" --tarball "$tarball" \
-      > "$work/autopkgtest-$suite.log" 2>&1 ||
-      { tail -n 80 "$work/autopkgtest-$suite.log"; fail "autopkgtest on $suite"; }
+    logged "$work/autopkgtest-$suite.log" "autopkgtest on $suite" \
+      autopkgtest -U --output-dir="$work/autopkgtest-$suite" "$deb" "$dsc" -- \
+      unshare --release "$suite" --tarball "$tarball"
     grep -E '^(every library|without a display|menu entry|result pane|付款比例|typical run:|rule editor:|input method)' \
       "$work/autopkgtest-$suite.log" || true
     sed -n '/@@@@ summary/,$p' "$work/autopkgtest-$suite.log" | tail -n +2

@@ -106,17 +106,16 @@ suite() {
   build_deps "$native" ""
   unpack drivers
   drivers=$src/build/tests
-  (cd "$src" && cmake --preset tests && cmake --build --preset tests -j "$(nproc)" \
-    --target test_process test_hidpi) > "$work/native-drivers.log" 2>&1 ||
-    { tail -n 40 "$work/native-drivers.log"; fail "the native drivers"; }
+  logged "$work/native-drivers.log" "the native drivers" bash -c 'cd "$1" && cmake --preset tests &&
+    cmake --build --preset tests -j "$(nproc)" --target test_process test_hidpi' _ "$src"
 
   stage "$arch test suite under qemu, from the same source package"
   cross_tools "$arch"
   build_deps "$arch" cross,nocheck
   unpack "$arch-tests"
-  (cd "$src" && PAYCLAUSE_CROSS=$(triplet "$arch") PAYCLAUSE_HOST_TESTS=$drivers cmake --preset cross &&
-    cmake --build --preset cross -j "$(nproc)") > "$work/$arch-tests.log" 2>&1 ||
-    { tail -n 40 "$work/$arch-tests.log"; fail "the $arch test suite's build"; }
+  logged "$work/$arch-tests.log" "the $arch test suite's build" env -C "$src" \
+    PAYCLAUSE_CROSS="$(triplet "$arch")" PAYCLAUSE_HOST_TESTS="$drivers" bash -c \
+    'cmake --preset cross && cmake --build --preset cross -j "$(nproc)"'
   local kind
   kind=$(file -b "$src/$(preset_dir cross)/src/payclause")
   [[ $kind == "ELF 64-bit"* ]] || fail "no program built for $arch: $kind"

@@ -103,8 +103,7 @@ inside() {
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" \
     > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
-  cmake --build "$build" -j "$(nproc)" --target payclause > "$build/build.log" 2>&1 ||
-    { tail -n 40 "$build/build.log"; fail "build"; }
+  logged "$build/build.log" build cmake --build "$build" -j "$(nproc)" --target payclause
 
   stage "the $opt tree for $arch"
   stage=$build/package
@@ -501,8 +500,8 @@ tried() {
   local deb=$1 f missing said status t
   stage "apt install $(basename "$deb"), alone"
   apt_update > /dev/null
-  apt-get install -y -q --no-install-recommends "$(readlink -f "$deb")" > /tmp/install.log 2>&1 ||
-    { tail -n 30 /tmp/install.log; fail "apt could not install it"; }
+  logged /tmp/install.log "apt could not install it" \
+    apt-get install -y -q --no-install-recommends "$(readlink -f "$deb")"
   missing=$(find "$opt/files" -type f \( -name '*.so*' -o -path '*/libexec/payclause' \) \
     -exec ldd {} + 2>&1 | grep 'not found' | sort -u || true)
   [ -z "$missing" ] || fail "libraries not found: $missing"
@@ -568,8 +567,8 @@ tried() {
   # found by its desktop file ID as GLib (GNOME, Xfce, UKUI's menu) finds it, with its icon.
   local menu=${deb%/*}/${id}-menu_${store_version}_all.deb
   stage "the menu entry, $(basename "$menu")"
-  apt-get install -y -q --no-install-recommends "$(readlink -f "$menu")" > /tmp/install.log 2>&1 ||
-    { tail -n 30 /tmp/install.log; fail "apt could not install $(basename "$menu")"; }
+  logged /tmp/install.log "apt could not install $(basename "$menu")" \
+    apt-get install -y -q --no-install-recommends "$(readlink -f "$menu")"
   /usr/bin/python3 - "$id" "$opt" << 'PY' || fail "the menu does not find the entry"
 import sys
 import gi
@@ -596,8 +595,8 @@ tried_foreign() {
   stage "apt install $(basename "$deb"), through multiarch"
   dpkg --add-architecture "$arch"
   apt_update > /dev/null
-  apt-get install -y -q --no-install-recommends "$(readlink -f "$deb")" > /tmp/install.log 2>&1 ||
-    { tail -n 30 /tmp/install.log; fail "apt could not install it"; }
+  logged /tmp/install.log "apt could not install it" \
+    apt-get install -y -q --no-install-recommends "$(readlink -f "$deb")"
   install_missing qemu-user-static
   qemu=$(command -v "qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2> /dev/null || echo aarch64)-static")
   # The command the menu starts runs the program itself; here qemu runs it, as that command
@@ -669,8 +668,8 @@ mkdir -p dist
 stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
 for arch in "${arches[@]}"; do
-  in_root build "bash packaging/uos-store/build.sh --inside $arch" > "$roots_work/build-$arch.log" 2>&1 ||
-    { tail -n 60 "$roots_work/build-$arch.log"; fail "the $arch build"; }
+  logged "$roots_work/build-$arch.log" "the $arch build" \
+    in_root build "bash packaging/uos-store/build.sh --inside $arch"
   grep -E '^/.*->|^uos-store: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
     sed 's|^/.*/files/||'
   cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
@@ -690,8 +689,8 @@ try() {
   new_root "$name" "$suite"
   mkdir -p "$roots_work/$name/work/payclause/dist"
   cp "$deb" "$menu" "$roots_work/$name/work/payclause/dist/"
-  in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash packaging/uos-store/build.sh --tried $deb" \
-    > "$roots_work/$name.log" 2>&1 || { tail -n 60 "$roots_work/$name.log"; fail "$(basename "$deb") on $suite"; }
+  logged "$roots_work/$name.log" "$(basename "$deb") on $suite" \
+    in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash packaging/uos-store/build.sh --tried $deb"
   grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped|menu entry)' \
     "$roots_work/$name.log" || true
   cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"

@@ -57,7 +57,7 @@ EOF
   EMSDK=/usr/share/emscripten /opt/qt-wasm/bin/qt-cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DPAYCLAUSE_BENCHMARKS="$bench" \
     -DCMAKE_PREFIX_PATH=/opt/qt-wasm -DPAYCLAUSE_WEB_FONT="$PWD/$subset" > "$build/configure.log" 2>&1 ||
-    { tail -n 40 "$build/configure.log"; fail "configuring the browser build"; }
+    { tail -n 60 "$build/configure.log"; fail "configuring the browser build"; }
   EMSDK=/usr/share/emscripten cmake --build "$build" --parallel "$(nproc)" > "$build/build.log" 2>&1 ||
     { grep -B2 -A12 -m3 'error' "$build/build.log" || tail -n 40 "$build/build.log"; fail "building for the browser"; }
   # The core's suites under Node.js (CTest's emulator in emscripten's toolchain), and what
@@ -104,8 +104,7 @@ web_toolkit web
 stage "the program and the core's suites, built with emscripten; the suites under Node.js"
 bench=OFF
 [ "${1:-}" != --bench ] || bench=ON
-in_root web "bash packaging/web/build.sh --inside $bench" > "$roots_work/web-build.log" 2>&1 ||
-  { tail -n 60 "$roots_work/web-build.log"; fail "the browser build"; }
+logged "$roots_work/web-build.log" "the browser build" in_root web "bash packaging/web/build.sh --inside $bench"
 grep -E 'tests ran|^  skipped in|^summary: |Test +#' "$roots_work/web-build.log"
 built=$roots_work/web/work/payclause/build-web
 

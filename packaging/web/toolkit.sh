@@ -163,8 +163,8 @@ web_complete_files=(lib/libbidgcc000.a include/bid_functions.h lib/cmake/Qt6/Qt6
 
 web_root() {
   new_root "$1" "$web_release"
-  in_root "$1" 'bash packaging/web/toolkit.sh --inside tools' > "$roots_work/$1-tools.log" 2>&1 ||
-    { tail -n 30 "$roots_work/$1-tools.log"; fail "the tools in the $web_release root"; }
+  logged "$roots_work/$1-tools.log" "the tools in the $web_release root" \
+    in_root "$1" 'bash packaging/web/toolkit.sh --inside tools'
 }
 
 web_key() {
@@ -189,8 +189,8 @@ web_toolkit() {
   if [ -f "$dir/.complete" ]; then
     echo "web toolkit: cached (key $key) in $dir"
   else
-    in_root "$name" 'bash packaging/web/toolkit.sh --inside build' > "$roots_work/$name-toolkit.log" 2>&1 ||
-      { tail -n 60 "$roots_work/$name-toolkit.log"; fail "the web toolkit's build"; }
+    logged "$roots_work/$name-toolkit.log" "the web toolkit's build" \
+      in_root "$name" 'bash packaging/web/toolkit.sh --inside build'
     grep '^web toolkit:' "$roots_work/$name-toolkit.log"
     for f in "${web_complete_files[@]}"; do
       [ -s "$roots_work/$name$web_prefix/$f" ] || fail "the web toolkit lacks $f"

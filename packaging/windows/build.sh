@@ -189,9 +189,8 @@ installer_check() {
 
 stage "payclause $version and its tests, cross-built"
 # --fresh: a cache of an earlier configure names the toolkit of an earlier key.
-PAYCLAUSE_WIN_PREFIX=$toolkit cmake --preset windows --fresh > "$build.log" 2>&1 ||
-  { tail -n 40 "$build.log"; fail "configure"; }
-cmake --build --preset windows -j "$(nproc)" >> "$build.log" 2>&1 || { tail -n 60 "$build.log"; fail "build"; }
+logged "$build-configure.log" configure env PAYCLAUSE_WIN_PREFIX="$toolkit" cmake --preset windows --fresh
+logged "$build.log" build cmake --build --preset windows -j "$(nproc)"
 exe=$build/src/payclause.exe
 
 stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"

@@ -19,9 +19,9 @@
 # payclause_VERSION_ARCH.deb. Installs what is missing first.
 #
 #   package.sh                       all of it (needs root, for the chroots)
-#   package.sh --in-chroot DSC ARCH  only the check of ARCH's package (built beside DSC) and,
-#                                    for a foreign ARCH, its suite, from that source package,
-#                                    on this machine (what runs in the chroot after its build)
+#   package.sh --inside DSC ARCH     inside the chroot that built ARCH's package (beside DSC),
+#                                    after its build: only its check and, for a foreign ARCH,
+#                                    its suite, from that source package
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
@@ -30,11 +30,11 @@ source scripts/lib.sh
 
 native=$(dpkg --print-architecture)
 in_chroot= dsc=
-if [ "${1:-}" = --in-chroot ]; then
-  [ $# -eq 3 ] || fail "usage: package.sh --in-chroot DSC ARCH"
+if [ "${1:-}" = --inside ]; then
+  [ $# -eq 3 ] || fail "usage: package.sh --inside DSC ARCH"
   in_chroot=$3 dsc=$(readlink -f "$2")
 else
-  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --in-chroot DSC ARCH)"
+  [ $# -eq 0 ] || fail "unknown arguments: $* (package.sh, or package.sh --inside DSC ARCH)"
   need_root "the packages are built in chroots"
 fi
 
@@ -181,7 +181,7 @@ build() {
   # dependencies.
   local options=(--dist="$(dpkg-parsechangelog -S Distribution)" --chroot="$tarball" --arch-any
     --no-arch-all
-    --finished-build-commands="cd %SBUILD_PKGBUILD_DIR && bash packaging/debian/package.sh --in-chroot %SBUILD_BUILD_DIR/$(basename "$dsc") $arch")
+    --finished-build-commands="cd %SBUILD_PKGBUILD_DIR && bash packaging/debian/package.sh --inside %SBUILD_BUILD_DIR/$(basename "$dsc") $arch")
   if [ "$arch" = "$native" ]; then
     stage "$arch package, sbuild in a clean $release chroot, with the test suite; checked there"
   else

@@ -19,10 +19,10 @@
 #                                Debian 11 root through multiarch, its program under qemu, with
 #                                the typical run
 #   build.sh --tools             install what it needs on this machine, and stop
-#   build.sh --inside ARCH       in the Debian 11 root: build, lay out, make the package, and
+#   build.sh --inside build ARCH in the Debian 11 root: build, lay out, make the package, and
 #                                the whole test suite, under qemu for another processor
 #   build.sh --check DEB         the checks of one package, on this machine
-#   build.sh --tried DEB         (in a brand-new root) the package installed and used
+#   build.sh --inside try DEB    in a brand-new root: the package installed and used
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
@@ -626,24 +626,26 @@ case "${1:-}" in
     install_missing mmdebstrap debian-archive-keyring "${check_tools[@]}"
     exit 0 ;;
   --inside)
-    [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --inside ARCH"
-    inside "$2"
-    suite_inside "$2"
+    [ $# -eq 3 ] || fail "usage: packaging/uos-store/build.sh --inside build ARCH | try DEB"
+    case $2 in
+      build)
+        inside "$3"
+        suite_inside "$3" ;;
+      try)
+        if [ "$(dpkg-deb -f "$3" Architecture)" = "$(dpkg --print-architecture)" ]; then
+          tried "$3"
+        else
+          tried_foreign "$3"
+        fi ;;
+      *) fail "usage: packaging/uos-store/build.sh --inside build ARCH | try DEB" ;;
+    esac
     exit 0 ;;
   --check)
     [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --check DEB"
     check "$2"
     exit 0 ;;
-  --tried)
-    [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --tried DEB"
-    if [ "$(dpkg-deb -f "$2" Architecture)" = "$(dpkg --print-architecture)" ]; then
-      tried "$2"
-    else
-      tried_foreign "$2"
-    fi
-    exit 0 ;;
   "") ;;
-  *) fail "unknown arguments: $* (packaging/uos-store/build.sh, --tools, --inside ARCH, --check DEB, --tried DEB)" ;;
+  *) fail "unknown arguments: $* (packaging/uos-store/build.sh, --tools, --inside build ARCH, --inside try DEB, --check DEB)" ;;
 esac
 
 # --- All of it ------------------------------------------------------------------------------
@@ -669,7 +671,7 @@ stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
 for arch in "${arches[@]}"; do
   logged "$roots_work/build-$arch.log" "the $arch build" \
-    in_root build "bash packaging/uos-store/build.sh --inside $arch"
+    in_root build "bash packaging/uos-store/build.sh --inside build $arch"
   grep -E '^/.*->|^uos-store: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
     sed 's|^/.*/files/||'
   cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
@@ -690,7 +692,7 @@ try() {
   mkdir -p "$roots_work/$name/work/payclause/dist"
   cp "$deb" "$menu" "$roots_work/$name/work/payclause/dist/"
   logged "$roots_work/$name.log" "$(basename "$deb") on $suite" \
-    in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash packaging/uos-store/build.sh --tried $deb"
+    in_root "$name" "PAYCLAUSE_SHOT=/work/typical.png bash packaging/uos-store/build.sh --inside try $deb"
   grep -E '^(every library|without a display|result pane|付款比例|[0-9]+ [0-9.]+$|typical run|Qt files|platforms|xcbgl|lib|rule editor|input method|skipped|menu entry)' \
     "$roots_work/$name.log" || true
   cp "$roots_work/$name/work/typical.png" "dist/xinchuang-typical-$name.png"

@@ -11,7 +11,7 @@
 # or MODULE where one is given (fcitx5:fcitx is what desktops that moved from fcitx 4 to
 # fcitx5 set, and fcitx5 then serves fcitx 4's clients too).
 # Uses a HOME of its own for the daemons' settings. Needs dbus-daemon, at-spi2-core,
-# python3-pyatspi, xdotool and the input method's packages (packaging/uos-store/build.sh --tried
+# python3-pyatspi, xdotool and the input method's packages (packaging/uos-store/build.sh --inside try
 # installs them).
 set -euo pipefail
 kind=${1%%:*}

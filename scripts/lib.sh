@@ -21,6 +21,11 @@
 #   preset_dir PRESET          a preset's build folder (build for the tests, build-NAME otherwise)
 #   run_tests PRESET LABEL     a preset's tests, then each skip with its reason, and the counts
 #   test_skips LOG LABEL       what a CTest log ran and skipped, ending "summary: N passed, …"
+#   suite_built LABEL BUILD CONFIGURE...
+#                              a processor's whole test suite: configured by CONFIGURE into
+#                              BUILD, built, its program checked to be a 64-bit ELF one, run
+#                              (a foreign one under qemu-user, the cross toolchain's emulator),
+#                              and its skips listed under LABEL
 # Within this file only: lib_table, lib_lookup, lib_processors (the table's reading).
 # The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
@@ -217,3 +222,15 @@ test_skips() {
     }' "$1"
 }
 lib_table > /dev/null # a malformed table ends every script that sources this, at once
+
+suite_built() {
+  local label=$1 build=$2 kind status=0
+  shift 2
+  logged "$build.log" "$label: the test suite's build" \
+    bash -c '"${@:2}" && cmake --build "$1" -j "$(nproc)"' _ "$build" "$@"
+  kind=$(file -b "$build/src/payclause")
+  [[ $kind == "ELF 64-bit"* ]] || fail "$label: no 64-bit program built: $kind"
+  (cd "$build" && ctest --output-on-failure --no-tests=error) || status=$?
+  test_skips "$build/Testing/Temporary/LastTest.log" "$label"
+  return "$status"
+}

@@ -113,13 +113,8 @@ suite() {
   cross_tools "$arch"
   build_deps "$arch" cross,nocheck
   unpack "$arch-tests"
-  logged "$work/$arch-tests.log" "the $arch test suite's build" env -C "$src" \
-    PAYCLAUSE_CROSS="$(triplet "$arch")" PAYCLAUSE_HOST_TESTS="$drivers" bash -c \
-    'cmake --preset cross && cmake --build --preset cross -j "$(nproc)"'
-  local kind
-  kind=$(file -b "$src/$(preset_dir cross)/src/payclause")
-  [[ $kind == "ELF 64-bit"* ]] || fail "no program built for $arch: $kind"
-  (cd "$src" && run_tests cross "$arch under qemu")
+  suite_built "$arch under qemu" "$src/$(preset_dir cross)" env -C "$src" \
+    PAYCLAUSE_CROSS="$(triplet "$arch")" PAYCLAUSE_HOST_TESTS="$drivers" cmake --preset cross
 }
 
 stage "tools"

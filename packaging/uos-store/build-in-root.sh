@@ -133,14 +133,10 @@ suite_inside() {
   fi
   stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
   build=$top/build-uos-store-tests-$arch
-  cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO)" -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" > "$build.log" 2>&1 &&
-    cmake --build "$build" -j "$(nproc)" >> "$build.log" 2>&1 ||
-    { tail -n 40 "$build.log"; fail "the $arch test suite's build"; }
-  local status=0
-  (cd "$build" && ctest --output-on-failure) || status=$?
-  test_skips "$build/Testing/Temporary/LastTest.log" "$arch on Debian 11$([ ${#cross[@]} -eq 0 ] || echo ' under qemu')"
-  return "$status"
+  suite_built "$arch on Debian 11$([ ${#cross[@]} -eq 0 ] || echo ' under qemu')" "$build" \
+    cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")"
 }
 
 # The one change made to the libraries taken from Debian 11: which version some references

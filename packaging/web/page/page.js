@@ -69,6 +69,19 @@
     return WebAssembly.compile(bytes);
   })();
 
+  // A click on the window while a message box is up moves the browser's focus to the window,
+  // which the box blocks, so that the keys typed next would reach neither (Escape would not
+  // answer the box). The focus goes back to the box, as a desktop gives it back.
+  screen.addEventListener('pointerdown', (event) => {
+    const clicked = event.composedPath().find((node) => node.classList?.contains('qt-window'));
+    if (!clicked?.classList.contains('blocked'))
+      return;
+    setTimeout(() => {
+      const open = [...clicked.getRootNode().querySelectorAll('.qt-window:not(.blocked)')].pop();
+      open?.querySelector('canvas')?.focus();
+    });
+  }, true);
+
   // Said as soon as it is known; the loader's own failure, which follows, then adds nothing.
   let downloadFailed = false;
   compiled.catch((error) => {
@@ -108,7 +121,7 @@
             navigator.serviceWorker.register('sw.js').catch(() => {});
         },
         onExit: (exit) => {
-          if (exit.crashed)
+          if (exit.crashed && !downloadFailed)
             fail(`程序出错，已停止运行：${exit.text}`, { offerReload: true });
         },
       },

@@ -149,13 +149,15 @@ const releasesLoaded = (page) => page.evaluate(() => [
     .map((p) => p.split('/').slice(-2, -1)[0]),
 ]);
 
-// Where 计算 stands in the window at 1280×800, as fractions of the page's width and height.
-const COUNT_BUTTON = { x: 0.5, y: 0.05 };
+// Where 计算 stands in the window on a wide page: the button column is the grid's middle, and
+// 计算 its top row.
+const COUNT_BUTTON = { widthFraction: 0.5, y: 25 };
 
-// Presses the button at a point of the window given as fractions of the page's size.
-async function clickAt(page, x, y) {
-  const size = await page.evaluate(() => [innerWidth, innerHeight]);
-  await page.mouse.click(Math.round(size[0] * x), Math.round(size[1] * y));
+// A mouse click at a point of the window: across at a fraction of the page's width, down in
+// pixels.
+async function clickAt(page, { widthFraction, y }) {
+  const width = await page.evaluate(() => innerWidth);
+  await page.mouse.click(Math.round(width * widthFraction), y);
 }
 
 for (const name of browsers) {
@@ -305,7 +307,7 @@ for (const name of browsers) {
     await key(page, 'Tab', 4, 'Shift'); // 计算
     await key(page, ' ');
     await box('提示');
-    await clickAt(page, COUNT_BUTTON.x, COUNT_BUTTON.y);
+    await clickAt(page, COUNT_BUTTON);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const during = await windows(page);
     const shot = path.join(outFolder, `question-${name}.png`);
@@ -353,6 +355,7 @@ for (const name of browsers) {
   await check(`${name}: a new release, after a reload, runs whole, and the old one's cache is gone`, async () => {
     const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
     const own = await serve(pageFolder); // an origin of its own: no service worker yet
+    await grantClipboard(browser, own.url, name);
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });
     await page.goto(own.url, { waitUntil: 'load' });
@@ -410,6 +413,7 @@ for (const name of browsers) {
   ]) {
     await check(`${name}: service workers ${label}: the page runs online and shows nothing alarming`, async () => {
       const own = await serve(pageFolder);
+      await grantClipboard(browser, own.url, name);
       const page = await browser.newPage();
       await page.setViewport({ width: 1280, height: 800 });
       await page.evaluateOnNewDocument(breakWorkers);

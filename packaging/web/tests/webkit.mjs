@@ -10,7 +10,8 @@
 //   Tab is sent as the browser sends it for a pressed Tab key (a keydown and keyup of "Tab",
 //   code 9) to the element with the focus; every other key goes through the driver.
 // - The system clipboard cannot be read back under automation. What the page hands to the
-//   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes.
+//   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes;
+//   the toolkit hands over HTML, which is read as the text it pastes as.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs/promises';
 import net from 'node:net';
@@ -78,6 +79,16 @@ function watchPage() {
     window.watched.lines.push(...args.join(' ').split('\n'));
     log(...args);
   };
+  // The text a copy of HTML (which the toolkit prefers) pastes as: the HTML laid out, read back.
+  const htmlText = (html) => {
+    const shown = document.createElement('div');
+    shown.style.cssText = 'position: fixed; left: -10000px; top: 0; width: 2000px';
+    shown.innerHTML = html;
+    document.body.append(shown);
+    const text = shown.innerText;
+    shown.remove();
+    return text;
+  };
   const clipboard = navigator.clipboard;
   if (clipboard?.write) {
     const write = clipboard.write.bind(clipboard);
@@ -85,6 +96,8 @@ function watchPage() {
       for (const item of items) {
         if (item.types.includes('text/plain'))
           window.watched.copied.push(await (await item.getType('text/plain')).text());
+        else if (item.types.includes('text/html'))
+          window.watched.copied.push(htmlText(await (await item.getType('text/html')).text()));
       }
       return write(items).catch(() => {});
     };

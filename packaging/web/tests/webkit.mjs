@@ -277,13 +277,15 @@ try {
   await check('webkit: offline after the first visit', async () => {
     await driver.get(server.url);
     await windowShown(driver);
-    await until('the service worker and its files', () => run(driver, async () => {
+    const release = (await fs.readFile(path.join(pageFolder, 'index.html'), 'utf8'))
+      .match(/data-release="([^"]+)"/)[1];
+    await until('the service worker and its files', () => run(driver, async (wasm) => {
       const registration = await navigator.serviceWorker.ready;
       if (registration.active?.state !== 'activated')
         return false;
       const names = await caches.keys();
-      return names.length === 1 && Boolean(await (await caches.open(names[0])).match('payclause.wasm'));
-    }));
+      return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm));
+    }, `${release}/payclause.wasm`));
     const served = server.stats.requests;
     await server.close();
     server = null;

@@ -112,7 +112,7 @@ lib_table() {
       else if ($2 !~ /^[0-9]+$/) why = "the number is not a number"
       else if ($3 != "released" && $3 != "testing") why = "the state is neither released nor testing"
       else if ($4 != "-" && $4 !~ /^(amd64|arm64|riscv64|loong64)(,(amd64|arm64|riscv64|loong64))*$/) why = "unknown processors"
-      else if ($5 !~ /^(readme|install|optbuild|optinstall)(,(readme|install|optbuild|optinstall))*$/) why = "unknown checks"
+      else if ($5 !~ /^(readme-commands|deb-installed|store-built|store-installed)(,(readme-commands|deb-installed|store-built|store-installed))*$/) why = "unknown checks"
       if (why != "") { printf "%s:%d: %s: %s\n", FILENAME, FNR, why, $0 > "/dev/stderr"; failed = 1 }
       else print
     }
@@ -122,7 +122,7 @@ lib_table() {
 }
 # Each of these fails, with a message, when no release answers: a check or processor with no
 # release would otherwise run nowhere and pass. Take their output in an assignment
-# (suites=$(releases_with readme)), where a failure ends the script, not in a for list.
+# (suites=$(releases_with readme-commands)), where a failure ends the script, not in a for list.
 lib_lookup() {
   local what=$1 found
   shift
@@ -131,16 +131,16 @@ lib_lookup() {
   echo "$found"
 }
 releases_with() { lib_lookup "has the check $1" -v c="$1" '("," $5 ",") ~ ("," c ",") { print $1 }'; }
-# The optbuild release's processors are those of the store package, not of a Debian one.
+# The store-built release's processors are those of the store package, not of a Debian one.
 release_building() {
-  lib_lookup "builds $1" -v a="$1" '("," $5 ",") !~ /,optbuild,/ && ("," $4 ",") ~ ("," a ",") { print $1 }'
+  lib_lookup "builds $1" -v a="$1" '("," $5 ",") !~ /,store-built,/ && ("," $4 ",") ~ ("," a ",") { print $1 }'
 }
 release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
 # lib_processors WHAT STORE: the processors of the Debian packages (STORE 0) or of the store
-# package (STORE 1, the optbuild release's), in the table's order.
+# package (STORE 1, the store-built release's), in the table's order.
 lib_processors() {
   lib_lookup "$1" -v store="$2" \
-    '(("," $5 ",") ~ /,optbuild,/) == store && $4 != "-" { gsub(",", " ", $4); print $4 }'
+    '(("," $5 ",") ~ /,store-built,/) == store && $4 != "-" { gsub(",", " ", $4); print $4 }'
 }
 built_processors() { lib_processors "builds a processor" 0; }
 store_processors() { lib_processors "builds the store package for a processor" 1; }

@@ -34,7 +34,7 @@ work=$roots_work
 readme_commands() {
   local suite status said
   local suites
-  suites=$(releases_with readme)
+  suites=$(releases_with readme-commands)
   for suite in $suites; do
     stage "the README's commands: a brand-new $suite root"
     new_root "readme-$suite" "$suite"
@@ -59,7 +59,7 @@ readme_commands() {
 installed_tests() {
   local suite tarball
   local suites
-  suites=$(releases_with install)
+  suites=$(releases_with deb-installed)
   for suite in $suites; do
     stage "autopkgtest: the amd64 package on a brand-new $suite testbed"
     tarball=$(roots_base "$suite")

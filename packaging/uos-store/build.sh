@@ -11,10 +11,10 @@
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 #
 #   build.sh                     all of it, for the processors packaging/releases gives the
-#                                optbuild release (amd64 and arm64; needs root, for the
+#                                store-built release (amd64 and arm64; needs root, for the
 #                                roots): each built in a brand-new Debian 11 root, checked, and
 #                                tried: this machine's one installed with apt on brand-new roots
-#                                of the optinstall releases, with the typical run and Chinese
+#                                of the store-installed releases, with the typical run and Chinese
 #                                typed through each input method; another processor's in a
 #                                Debian 11 root through multiarch, its program under qemu, with
 #                                the typical run
@@ -104,7 +104,7 @@ roots_init
 trap roots_cleanup EXIT
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "$prefix: uncommitted changes are not in the package: the roots take HEAD"
-build_release=$(releases_with optbuild)
+build_release=$(releases_with store-built)
 processors=$(store_processors)
 native=$(dpkg --print-architecture)
 # This machine's processor first: another processor's suite takes its drivers from that build.
@@ -146,9 +146,9 @@ try() {
   cp "$roots_work/$name/work/typical.png" "dist/uos-store-typical-$name.png"
   rm -rf --one-file-system "${roots_work:?}/$name"
 }
-# This machine's processor's package on every optinstall release, another's (through
+# This machine's processor's package on every store-installed release, another's (through
 # multiarch and qemu) on the release that builds it.
-install_suites=$(releases_with optinstall)
+install_suites=$(releases_with store-installed)
 for arch in "${arches[@]}"; do
   deb=dist/${id}_${store_version}_$arch.deb
   if [ "$arch" = "$native" ]; then

@@ -9,17 +9,17 @@ setup() {
   table=$BATS_TEST_TMPDIR/releases
   cat > "$table" << 'EOF2'
 # codename number state processors checks
-bookworm  12  released  amd64,arm64  readme,install
-trixie    13  released  riscv64      readme
+bookworm  12  released  amd64,arm64  readme-commands,deb-installed
+trixie    13  released  riscv64      readme-commands
 
-forky     14  testing   loong64      install
-bullseye  11  released  amd64,arm64  optbuild
+forky     14  testing   loong64      deb-installed
+bullseye  11  released  amd64,arm64  store-built
 EOF2
   lib_releases=$table
 }
 
 @test "a whole table: the releases of a check and the processors, in the table's order" {
-  run releases_with readme
+  run releases_with readme-commands
   [ "$status" -eq 0 ]
   [ "$output" = $'bookworm\ntrixie' ]
   run built_processors
@@ -30,7 +30,7 @@ EOF2
   [ "$output" = testing ]
 }
 
-@test "the optbuild release's processors are the store package's, not a Debian package's" {
+@test "the store-built release's processors are the store package's, not a Debian package's" {
   run store_processors
   [ "$status" -eq 0 ]
   [ "$output" = 'amd64 arm64' ]
@@ -44,11 +44,11 @@ EOF2
 
 @test "a malformed line fails every reader, naming the line" {
   local line
-  for line in 'sid 15 testing amd64' 'sid 15 testing amd64 install extra' \
-    'sid fifteen testing amd64 install' 'sid 15 frozen amd64 install' \
-    'sid 15 testing sparc64 install' 'sid 15 testing amd64 instal'; do
+  for line in 'sid 15 testing amd64' 'sid 15 testing amd64 deb-installed extra' \
+    'sid fifteen testing amd64 deb-installed' 'sid 15 frozen amd64 deb-installed' \
+    'sid 15 testing sparc64 deb-installed' 'sid 15 testing amd64 deb-install'; do
     echo "$line" >> "$table"
-    run releases_with install
+    run releases_with deb-installed
     [ "$status" -ne 0 ]
     [[ $output == *"releases:7: "*"$line"* ]]
     [[ $output == *"is malformed"* ]]
@@ -59,9 +59,9 @@ EOF2
 }
 
 @test "a check, processor or release that no line has fails instead of giving nothing" {
-  run releases_with optinstall
+  run releases_with store-installed
   [ "$status" -ne 0 ]
-  [[ $output == *"has the check optinstall"* ]]
+  [[ $output == *"has the check store-installed"* ]]
   run release_building loong64,riscv64
   [ "$status" -ne 0 ]
   run release_state buster
@@ -70,7 +70,7 @@ EOF2
 
 @test "a table of comments only fails" {
   grep '^#' "$table" > "$table.new" && mv "$table.new" "$table"
-  run releases_with readme
+  run releases_with readme-commands
   [ "$status" -ne 0 ]
   [[ $output == *"names no release"* ]]
 }
@@ -78,7 +78,7 @@ EOF2
 @test "a script that takes the releases in an assignment stops there" {
   echo 'sid 15' >> "$table"
   run bash -c "set -euo pipefail; source '$top/scripts/lib.sh'; lib_releases='$table'
-    suites=\$(releases_with readme); echo reached"
+    suites=\$(releases_with readme-commands); echo reached"
   [ "$status" -ne 0 ]
   [[ $output != *reached* ]]
 }

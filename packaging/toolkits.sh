@@ -2,8 +2,8 @@
 # Every toolkit the release builds link against, built from Debian's sources or found in the
 # cache (PAYCLAUSE_CACHE): the one for Windows (packaging/windows/toolkit.sh) and the one for the
 # browser (packaging/web/toolkit.sh), side by side. Each says its state: "cached (key KEY)" or
-# "built in N s (key KEY)". A session starts this in the background at its beginning, so that
-# the CI run at its end finds both cached. Needs root (the browser's toolkit is built in a
+# "built in N s (key KEY)". Started in the background as soon as a machine is set up, it has
+# both cached for that machine's CI run. Needs root (the browser's toolkit is built in a
 # Debian 13 root).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,16 +5,20 @@
 // trace read from the console, the result pane through the system clipboard, a screenshot of
 // each); a refusal (an incomplete amount gives its critical box and nothing changes); the
 // page offline (loaded, the server stopped, reloaded, the typical run again); the message a
-// browser without WebAssembly shows. Chromium also: Chinese typed into the rule through the
+// browser without WebAssembly shows; the message boxes as on the desktop; then the releases
+// and faults of faults.mjs. Chromium also: Chinese typed into the rule through the
 // input-method path. A browser that is missing fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
-import { serve } from './serve.mjs';
+import { faultChecks } from './faults.mjs';
 import {
-  TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, paneLines, until, windowsInPage,
-} from './typical.mjs';
+  COUNT_BUTTON, clickAt, grantClipboard, openPage, paneThroughClipboard, typed, typicalRun, windows,
+  windowShown,
+} from './page.mjs';
+import { serve } from './serve.mjs';
+import { TITLE, checks, isTraceLine, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -28,137 +32,7 @@ const releaseOf = async (folder) =>
   (await fs.readFile(path.join(folder, 'index.html'), 'utf8')).match(/data-release="([^"]+)"/)[1];
 const release = await releaseOf(pageFolder);
 
-// The page's windows: their titles, and which one is blocked by a modal box.
-const windows = (page) => page.evaluate(windowsInPage);
-
-async function typed(page, text) {
-  await page.keyboard.type(text, { delay: 30 });
-}
-
-// A page of the site opened fresh, with its console collected; resolves once the window stands.
-async function openPage(browser, url, viewport) {
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  const consoleLines = [];
-  page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-  page.on('pageerror', (error) => consoleLines.push(`page error: ${error.message}`));
-  await page.goto(url, { waitUntil: 'load' });
-  await windowShown(page);
-  return { page, consoleLines };
-}
-
-async function windowShown(page) {
-  await until('the window', async () => {
-    const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
-    return hidden && (await windows(page)).length === 1;
-  });
-  // Two animation frames: the window's first one painted.
-  await page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(resolve))));
-}
-
-// The typical run by keyboard alone. Focus starts in the rule editor, where Tab is typed, so the
-// way out is backwards: the focus order is rule, result pane, amount, 计算, 增加付款次数,
-// 减少付款次数, tax rate, the ratio rows.
-async function typicalRun(page, consoleLines) {
-  const before = consoleLines.length;
-  await key(page, 'Tab', 6, 'Shift'); // the amount
-  await typed(page, '1000');
-  await key(page, 'Tab', 2);
-  await key(page, ' '); // 增加付款次数: row 2
-  await key(page, 'Tab', 2);
-  await typed(page, '13'); // the tax rate
-  await key(page, 'Tab');
-  await typed(page, '30'); // row 1
-  await key(page, 'Tab');
-  await typed(page, '50'); // row 2
-  await key(page, 'Tab', 5, 'Shift');
-  await key(page, ' '); // 计算
-  await until('the remainder question', async () => {
-    const w = await windows(page);
-    return w.length === 2 && w.some((x) => x.title === '提示');
-  });
-  await key(page, 'Enter'); // Yes: a third installment takes the rest
-  await until('the question to close', async () => (await windows(page)).length === 1);
-  const trace = await until('the trace', () => {
-    const lines = consoleLines.slice(before).map((l) => l.trim()).filter(isTraceLine);
-    return lines.length >= 4 ? lines : null;
-  });
-  if (trace.join('\n') !== TYPICAL_TRACE.join('\n'))
-    throw new Error(`the trace is not the typical run's:\n${trace.join('\n')}`);
-  const pane = await paneThroughClipboard(page);
-  if (pane.join('\n') !== TYPICAL_PANE.join('\n'))
-    throw new Error(`the result pane is not the typical run's:\n${pane.join('\n')}`);
-  return { trace, pane };
-}
-
-// From 计算, back to the result pane (amount, then pane), select all, copy; the clipboard read
-// back as the page reads it.
-async function paneThroughClipboard(page, wait = 10000) {
-  await page.evaluate(() => navigator.clipboard.writeText('(empty)'));
-  await key(page, 'Tab', 2, 'Shift');
-  await key(page, 'a', 1, 'Control');
-  await key(page, 'c', 1, 'Control');
-  const text = await until('the clipboard', async () => {
-    const t = await page.evaluate(() => navigator.clipboard.readText());
-    return t !== '(empty)' ? t : null;
-  }, wait).catch(() => '(empty)');
-  return paneLines(text);
-}
-
-async function grantClipboard(browser, url, name) {
-  if (name === 'chromium') {
-    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
-      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  }
-}
-
 const { check, finish } = checks();
-
-// A copy of the page's folder as the next release: the same files, the program's folder and
-// every reference to it under a new release's name (what the build gives a changed program).
-async function nextRelease(folder, into) {
-  await fs.rm(into, { recursive: true, force: true });
-  await fs.cp(folder, into, { recursive: true });
-  const next = `${release}-next`;
-  await fs.rename(path.join(into, release), path.join(into, next));
-  for (const file of ['index.html', 'sw.js']) {
-    const text = await fs.readFile(path.join(into, file), 'utf8');
-    await fs.writeFile(path.join(into, file), text.split(release).join(next));
-    for (const suffix of ['.br', '.gz'])
-      await fs.rm(path.join(into, file + suffix), { force: true });
-  }
-  return next;
-}
-
-// Until the service worker runs and holds this release's program.
-async function offlineReady(page, which) {
-  await until(`the service worker with ${which}`, () => page.evaluate(async (wasm) => {
-    const registration = await navigator.serviceWorker.ready;
-    if (registration.active?.state !== 'activated')
-      return false;
-    return Boolean(await caches.match(wasm));
-  }, `${which}/payclause.wasm`));
-}
-
-// The page's own file and every program file it loaded: each one's release folder.
-const releasesLoaded = (page) => page.evaluate(() => [
-  document.documentElement.dataset.release,
-  ...performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
-    .filter((p) => /\.(js|wasm)$/.test(p) && !p.endsWith('/sw.js'))
-    .map((p) => p.split('/').slice(-2, -1)[0]),
-]);
-
-// Where 计算 stands in the window on a wide page: the button column is the grid's middle, and
-// 计算 its top row.
-const COUNT_BUTTON = { widthFraction: 0.5, y: 25 };
-
-// A mouse click at a point of the window: across at a fraction of the page's width, down in
-// pixels.
-async function clickAt(page, { widthFraction, y }) {
-  const width = await page.evaluate(() => innerWidth);
-  await page.mouse.click(Math.round(width * widthFraction), y);
-}
 
 for (const name of browsers) {
   let server = await serve(pageFolder);
@@ -352,90 +226,7 @@ for (const name of browsers) {
     return `警告, 提示 (Escape: No), 错误 twice, one box at a time, no trace, empty pane, ${shot}`;
   });
 
-  await check(`${name}: a new release, after a reload, runs whole, and the old one's cache is gone`, async () => {
-    const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
-    const own = await serve(pageFolder); // an origin of its own: no service worker yet
-    await grantClipboard(browser, own.url, name);
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(own.url, { waitUntil: 'load' });
-    await windowShown(page);
-    await offlineReady(page, release);
-    own.serveFolder(path.join(outFolder, 'next-release'));
-    const asked = own.stats.paths.length;
-    const consoleLines = [];
-    page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-    await page.reload({ waitUntil: 'load' });
-    await windowShown(page);
-    const loaded = await releasesLoaded(page);
-    await offlineReady(page, next);
-    await until('only the new release\'s cache', () => page.evaluate(async (want) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] === want;
-    }, `payclause-${next}`));
-    await typicalRun(page, consoleLines);
-    await page.close();
-    await own.close();
-    const old = own.stats.paths.slice(asked).filter((p) => p.includes(`/${release}/`));
-    if (loaded.some((r) => r !== next))
-      throw new Error(`files of another release loaded: ${loaded.join(', ')}`);
-    if (old.length)
-      throw new Error(`the old release's files were asked for: ${old.join(', ')}`);
-    return `${loaded.length - 1} program files, all of ${next}; caches: payclause-${next} alone; the typical run passed`;
-  });
-
-  await check(`${name}: a download cut halfway says so in Chinese, and a reload works`, async () => {
-    const own = await serve(pageFolder);
-    own.cutNext('/payclause.wasm');
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(own.url, { waitUntil: 'load' });
-    const said = await until('the message', () => page.evaluate(() =>
-      document.getElementById('loading').classList.contains('failed') &&
-      !document.getElementById('reload').hidden && document.getElementById('status').textContent), 30000);
-    const shot = path.join(outFolder, `download-cut-${name}.png`);
-    await page.screenshot({ path: shot });
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reload')]);
-    await windowShown(page);
-    await page.close();
-    await own.close();
-    if (!said.includes('下载中断'))
-      throw new Error(`the page says: ${said}`);
-    return `"${said}", then 重新加载: the window, ${shot}`;
-  });
-
-  for (const [label, breakWorkers] of [
-    ['missing', () => { delete Navigator.prototype.serviceWorker; }],
-    ['refusing to register', () => {
-      ServiceWorkerContainer.prototype.register = () =>
-        Promise.reject(new DOMException('The operation is insecure.', 'SecurityError'));
-    }],
-  ]) {
-    await check(`${name}: service workers ${label}: the page runs online and shows nothing alarming`, async () => {
-      const own = await serve(pageFolder);
-      await grantClipboard(browser, own.url, name);
-      const page = await browser.newPage();
-      await page.setViewport({ width: 1280, height: 800 });
-      await page.evaluateOnNewDocument(breakWorkers);
-      const consoleLines = [];
-      const errors = [];
-      page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-      page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(own.url, { waitUntil: 'load' });
-      await windowShown(page);
-      await typicalRun(page, consoleLines);
-      const shown = await page.evaluate(() => ({
-        loading: !document.getElementById('loading').hidden,
-        failed: document.getElementById('loading').classList.contains('failed'),
-        workers: 'serviceWorker' in navigator,
-      }));
-      await page.close();
-      await own.close();
-      if (shown.loading || shown.failed || errors.length)
-        throw new Error(`the page shows ${JSON.stringify(shown)}, errors: ${errors.join(' / ')}`);
-      return `the typical run passed, no message, no error (service workers ${shown.workers ? 'refused' : 'absent'})`;
-    });
-  }
+  await faultChecks({ browser, name, pageFolder, outFolder, release, check });
   server = null;
   await browser.close();
 }

@@ -54,10 +54,10 @@ EOF
 
   # Debian's qt6-base skips the automatic inclusion of static plugins: the page's program
   # needs its wasm platform plugin linked in.
-  EMSDK=/usr/share/emscripten /opt/qt-wasm/bin/qt-cmake -S . -B "$build" -G Ninja \
+  logged "$build/configure.log" "configuring the browser build" \
+    env EMSDK=/usr/share/emscripten /opt/qt-wasm/bin/qt-cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DPAYCLAUSE_QT=6 -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DPAYCLAUSE_BENCHMARKS="$bench" \
-    -DCMAKE_PREFIX_PATH=/opt/qt-wasm -DPAYCLAUSE_WEB_FONT="$PWD/$subset" > "$build/configure.log" 2>&1 ||
-    { tail -n 60 "$build/configure.log"; fail "configuring the browser build"; }
+    -DCMAKE_PREFIX_PATH=/opt/qt-wasm -DPAYCLAUSE_WEB_FONT="$PWD/$subset"
   EMSDK=/usr/share/emscripten cmake --build "$build" --parallel "$(nproc)" > "$build/build.log" 2>&1 ||
     { grep -B2 -A12 -m3 'error' "$build/build.log" || tail -n 40 "$build/build.log"; fail "building for the browser"; }
   # The core's suites under Node.js (CTest's emulator in emscripten's toolchain), and what

@@ -18,7 +18,7 @@ import {
   windowShown,
 } from './page.mjs';
 import { serve } from './serve.mjs';
-import { TITLE, checks, isTraceLine, until } from './typical.mjs';
+import { TITLE, checks, isTraceLine, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -27,10 +27,7 @@ if (!pageFolder || !outFolder) {
 }
 const browsers = asked.length ? asked : ['chromium', 'firefox'];
 await fs.mkdir(outFolder, { recursive: true });
-// The release the page's folder holds: its program's files are in a folder of that name.
-const releaseOf = async (folder) =>
-  (await fs.readFile(path.join(folder, 'index.html'), 'utf8')).match(/data-release="([^"]+)"/)[1];
-const release = await releaseOf(pageFolder);
+const release = releaseOf(pageFolder);
 
 const { check, finish } = checks();
 

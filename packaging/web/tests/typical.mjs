@@ -2,6 +2,7 @@
 // webkit.mjs in WebKit): the typical run's trace and result pane, the window's title, and how
 // the page's windows are found.
 import { readFileSync } from 'node:fs';
+import path from 'node:path';
 
 export const TITLE = '合同金额大小写转换   By quenfar';
 // Amount 1000, tax rate 13, rows 30 and 50, 计算, and Yes to the remainder question: what the
@@ -10,6 +11,10 @@ const expected = (name) => readFileSync(new URL(`../../../tests/e2e/${name}`, im
   .split('\n').filter((line) => line);
 export const TYPICAL_PANE = expected('typical-run.pane');
 export const TYPICAL_TRACE = expected('typical-run.trace');
+// The release a page's folder holds: its program's files are in a folder of that name.
+export const releaseOf = (folder) =>
+  readFileSync(path.join(folder, 'index.html'), 'utf8').match(/data-release="([^"]+)"/)[1];
+
 // A line of the trace: a percentage and an amount.
 export const isTraceLine = (line) => /^[0-9]+ [0-9.]+$/.test(line.trim());
 

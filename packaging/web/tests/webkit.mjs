@@ -20,7 +20,8 @@ import process from 'node:process';
 import { Builder, Key } from 'selenium-webdriver';
 import { serve } from './serve.mjs';
 import {
-  TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, paneLines, until, windowsInPage,
+  TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, paneLines, releaseOf, until,
+  windowsInPage,
 } from './typical.mjs';
 
 const [pageFolder, outFolder] = process.argv.slice(2);
@@ -277,8 +278,7 @@ try {
   await check('webkit: offline after the first visit', async () => {
     await driver.get(server.url);
     await windowShown(driver);
-    const release = (await fs.readFile(path.join(pageFolder, 'index.html'), 'utf8'))
-      .match(/data-release="([^"]+)"/)[1];
+    const release = releaseOf(pageFolder);
     await until('the service worker and its files', () => run(driver, async (wasm) => {
       const registration = await navigator.serviceWorker.ready;
       if (registration.active?.state !== 'activated')

@@ -168,12 +168,14 @@ web_root() {
 }
 
 web_key() {
-  local inputs
+  local inputs clone=$roots_work/$1/work/payclause/packaging/web
   inputs=$(in_root "$1" 'bash packaging/web/toolkit.sh --inside key') || fail "the web toolkit's key"
   # The recipe is what runs inside the root (above the host's part): its commands, not its
-  # comments, nor how the host finds and keeps the result.
-  { echo "$inputs"; sed '/^# --- On the host/,$d' "$web_script" | grep -v '^ *#'
-    cat "$(dirname "$web_script")"/patches/*.patch; } |
+  # comments, nor how the host finds and keeps the result. Read from the root's copy of the
+  # project, which is what the build there runs and patches with (the commit, not the host's
+  # work tree with its changes not yet committed).
+  { echo "$inputs"; sed '/^# --- On the host/,$d' "$clone/toolkit.sh" | grep -v '^ *#'
+    cat "$clone"/patches/*.patch; } |
     sha256sum | cut -c1-16
 }
 
@@ -206,7 +208,6 @@ web_toolkit() {
   cp -a "$dir" "$roots_work/$name$web_prefix"
 }
 
-web_script=$(readlink -f "${BASH_SOURCE[0]}")
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   cd "$(dirname "$0")/../.."
   case "${1:-}" in

@@ -6,7 +6,8 @@
 //               startup.h scales for high-density screens and turns the toolkit's failure to
 //               open any window into one line and exit status 1; window_platform.h shows the
 //               window and its message boxes as a desktop's or as the whole browser page's
-//               (with the page's own Chinese font), one side each
+//               (with the page's own Chinese font), one side each; a page's side places the
+//               grid's widgets for the page's width (PageLayout.h: one column on a phone)
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
 //     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
 //     the window grow with the grid until the screen is full and scrolls the grid from there

@@ -21,7 +21,9 @@ void prepareApplication();
 
 // Shows the window. A desktop: a top-level window that its layout sizes. A page: the window
 // fills the page and follows its size, without a title bar (and so without the window's
-// icon), and takes the keyboard focus at once.
+// icon), and takes the keyboard focus at once; its widgets stand as the page's width and
+// height suit (PageLayout.h), a finger's swipe scrolls its result pane, and a phone's
+// keyboard is the decimal one in the fields that take numbers.
 void showMainWindow(QMainWindow &window);
 
 // What a message box's answer is handed to: the button pressed (Escape and closing the box

@@ -82,6 +82,75 @@
     });
   }, true);
 
+  // Screen readers. The toolkit mirrors the window in HTML for a screen reader once a button of
+  // its own is pressed: a hidden one in English in each of its windows. The page offers the
+  // choice in Chinese as its first Tab stop instead, and keeps it for the next visit on this
+  // browser; the toolkit's buttons are hidden (no Tab stop, nothing read out) and pressed by the
+  // page when the choice is made.
+  const reader = document.getElementById('reader');
+  const READER_KEY = 'payclause-screen-reader';
+  let readerOn = false;
+  try {
+    readerOn = localStorage.getItem(READER_KEY) === 'on';
+  } catch {
+    // no storage (a browser's setting): the choice lasts as long as the page
+  }
+  reader.hidden = readerOn;
+  // The toolkit's hidden text input: where its keyboard focus lives while a field has the focus.
+  const textInput = () =>
+    [...document.body.querySelectorAll(':scope > input')].find((input) => 'data-qinputcontext' in input);
+  const watchWindows = (shadow) => {
+    const watch = new MutationObserver(() => look());
+    const look = () => {
+      const buttons = shadow.querySelectorAll('button.hidden-visually-read-by-screen-reader');
+      for (const button of buttons)
+        button.hidden = true;
+      if (readerOn && buttons.length > 0) {
+        buttons[0].click(); // the toolkit's mirror, for all its windows from now on
+        watch.disconnect(); // and its windows come without such a button
+      }
+    };
+    watch.observe(shadow, { childList: true, subtree: true });
+    look();
+  };
+  const untilScreen = () => {
+    const shadow = screen.querySelector('#qt-shadow-container')?.shadowRoot;
+    if (shadow)
+      watchWindows(shadow);
+    else
+      requestAnimationFrame(untilScreen);
+  };
+  untilScreen();
+  reader.addEventListener('click', () => {
+    readerOn = true;
+    try {
+      localStorage.setItem(READER_KEY, 'on');
+    } catch {
+      // kept for this visit only
+    }
+    const shadow = screen.querySelector('#qt-shadow-container')?.shadowRoot;
+    shadow?.querySelector('button.hidden-visually-read-by-screen-reader')?.click();
+    reader.hidden = true;
+    // Back to the window, where the keyboard focus was.
+    textInput()?.focus();
+  });
+
+  // A phone's keyboard covers the lower part of the page without making it smaller: the window
+  // takes the part still visible, so that the field being typed in stays in sight (the window
+  // scrolls it back into view). Zoomed in, the page keeps its size and the browser pans.
+  if (window.visualViewport) {
+    const view = window.visualViewport;
+    const fit = () => {
+      const zoomed = Math.abs(view.scale - 1) > 0.01;
+      screen.style.bottom = zoomed ? '' : 'auto';
+      screen.style.height = zoomed ? '' : `${Math.round(view.height)}px`;
+      screen.style.top = zoomed ? '' : `${Math.round(view.offsetTop)}px`;
+    };
+    view.addEventListener('resize', fit);
+    view.addEventListener('scroll', fit);
+    fit();
+  }
+
   // Said as soon as it is known; the loader's own failure, which follows, then adds nothing.
   let downloadFailed = false;
   compiled.catch((error) => {

@@ -253,7 +253,10 @@ void PageLayout::keepFocusInSight()
         return;
     m_area->ensureWidgetVisible(focus);
     // The input method's panel follows the field: a page places its hidden text input, which a
-    // phone's keyboard types into, where the field's cursor now is.
-    if (focus->testAttribute(Qt::WA_InputMethodEnabled))
+    // phone's keyboard types into, where the field's cursor now is (the cursor's place as the
+    // input method knows it is asked again: the field has moved, its cursor within it has not).
+    if (focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
         QGuiApplication::inputMethod()->show();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "PageLayout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -14,28 +15,9 @@
 #include <QStringList>
 #include <QTextBrowser>
 
-#include <emscripten.h>
+#include <emscripten/val.h>
 
-// The keyboard a phone shows for the page's hidden text input (the toolkit's: the element in
-// the page's body that carries its "data-qinputcontext"), which takes the browser's keyboard
-// focus whenever a field has the window's: 1 for a decimal keyboard, 0 for a text one. A phone
-// reads the mode as the input takes the focus, and the toolkit has given it the focus by the
-// time the window's focus has moved, so the input takes it once more.
-// (JavaScript, which the formatter would break.)
-// clang-format off
-EM_JS(void, payclause_set_keyboard, (int decimal), {
-    const mode = decimal ? 'decimal' : 'text';
-    for (const input of document.body.querySelectorAll(':scope > input')) {
-        if (!('data-qinputcontext' in input) || input.inputMode === mode)
-            continue;
-        input.inputMode = mode;
-        if (document.activeElement === input) {
-            input.blur();
-            input.focus();
-        }
-    }
-});
-// clang-format on
+#include <string>
 
 namespace window_platform {
 
@@ -57,12 +39,39 @@ protected:
     }
 };
 
-// A field that takes a number (an amount, a rate, a percentage: each has a validator) asks for
-// the phone's decimal keyboard; any other widget for the text keyboard.
+// The page's hidden text input (the toolkit's: the element in the page's body that carries its
+// "data-qinputcontext") takes the browser's keyboard focus whenever a field has the window's,
+// and a phone's keyboard types into it. A field that takes a number (an amount, a rate, a
+// percentage: each has a validator) asks for the decimal keyboard, any other widget for the
+// text keyboard; and the input is named after the field, for a screen reader that reads out
+// the element with the focus. A phone reads the mode as the input takes the focus, and the
+// toolkit has given it the focus by the time the window's focus has moved, so the input takes
+// it once more when its mode changes.
 void setKeyboardFor(QWidget *focused)
 {
     const auto *field = qobject_cast<QLineEdit *>(focused);
-    payclause_set_keyboard(field && field->validator() ? 1 : 0);
+    const std::string mode = field && field->validator() ? "decimal" : "text";
+    QString name;
+    if (QAccessibleInterface *widget =
+            focused ? QAccessible::queryAccessibleInterface(focused) : nullptr)
+        name = widget->text(QAccessible::Name).simplified();
+    const emscripten::val document = emscripten::val::global("document");
+    const emscripten::val inputs =
+        document["body"].call<emscripten::val>("querySelectorAll", std::string(":scope > input"));
+    const int count = inputs["length"].as<int>();
+    for (int i = 0; i < count; ++i) {
+        emscripten::val input = inputs.call<emscripten::val>("item", i);
+        if (!input.call<bool>("hasOwnProperty", std::string("data-qinputcontext")))
+            continue;
+        input.call<void>("setAttribute", std::string("aria-label"), name.toStdString());
+        if (input["inputMode"].as<std::string>() == mode)
+            continue;
+        input.set("inputMode", mode);
+        if (document["activeElement"].strictlyEquals(input)) {
+            input.call<void>("blur");
+            input.call<void>("focus");
+        }
+    }
 }
 
 } // namespace

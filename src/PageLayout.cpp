@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTransform>
 
 namespace {
 
@@ -253,10 +254,16 @@ void PageLayout::keepFocusInSight()
         return;
     m_area->ensureWidgetVisible(focus);
     // The input method's panel follows the field: a page places its hidden text input, which a
-    // phone's keyboard types into, where the field's cursor now is (the cursor's place as the
-    // input method knows it is asked again: the field has moved, its cursor within it has not).
+    // phone's keyboard types into, where the field's cursor now is. The input method learns the
+    // field's place in the window when the field itself moves, and here its parent has moved
+    // (scrolled), so it is told again, as the toolkit tells it on a move.
     if (focus->testAttribute(Qt::WA_InputMethodEnabled)) {
-        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
-        QGuiApplication::inputMethod()->show();
+        QInputMethod *method = QGuiApplication::inputMethod();
+        method->setInputItemTransform(
+            QTransform::fromTranslate(focus->mapTo(focus->window(), QPoint(0, 0)).x(),
+                                      focus->mapTo(focus->window(), QPoint(0, 0)).y()));
+        method->setInputItemRectangle(focus->rect());
+        method->update(Qt::ImCursorRectangle | Qt::ImInputItemClipRectangle);
+        method->show();
     }
 }

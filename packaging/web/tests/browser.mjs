@@ -13,6 +13,8 @@ import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
 import { faultChecks } from './faults.mjs';
+import { readerChecks } from './reader.mjs';
+import { touchChecks } from './touch.mjs';
 import {
   COUNT_BUTTON, clickAt, grantClipboard, openPage, paneThroughClipboard, typed, typicalRun, windows,
   windowShown,
@@ -61,6 +63,9 @@ for (const name of browsers) {
       return `trace and clipboard as expected, ${shot}`;
     });
   }
+
+  await touchChecks({ browser, name, url: server.url, outFolder, check });
+  await readerChecks({ browser, name, url: server.url, outFolder, check });
 
   await check(`${name}: an incomplete amount is refused and nothing changes`, async () => {
     const { page, consoleLines } = await openPage(browser, server.url, { width: 1280, height: 800 });

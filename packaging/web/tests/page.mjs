@@ -84,9 +84,11 @@ export async function paneThroughClipboard(page, wait = 10000) {
   return paneLines(text);
 }
 
-export async function grantClipboard(browser, url, name) {
+// For the browser's own pages, or a context's (an incognito one: storage of its own).
+export async function grantClipboard(browserOrContext, url, name) {
   if (name === 'chromium') {
-    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
+    const context = browserOrContext.defaultBrowserContext?.() ?? browserOrContext;
+    await context.overridePermissions(new URL(url).origin,
       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   }
 }

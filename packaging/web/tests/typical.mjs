@@ -3,6 +3,7 @@
 // the page's windows are found.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import process from 'node:process';
 
 export const TITLE = '合同金额大小写转换   By quenfar';
 // Amount 1000, tax rate 13, rows 30 and 50, 计算, and Yes to the remainder question: what the
@@ -51,6 +52,9 @@ export function checks() {
   const results = [];
   return {
     async check(label, body) {
+      // PAYCLAUSE_CHECKS: only the checks whose label it matches (a developer's rerun).
+      if (process.env.PAYCLAUSE_CHECKS && !new RegExp(process.env.PAYCLAUSE_CHECKS).test(label))
+        return;
       const start = Date.now();
       try {
         const said = await body();

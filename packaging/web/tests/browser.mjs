@@ -6,8 +6,10 @@
 // each); a refusal (an incomplete amount gives its critical box and nothing changes); the
 // page offline (loaded, the server stopped, reloaded, the typical run again); the message a
 // browser without WebAssembly shows; the message boxes as on the desktop; then the releases
-// and faults of faults.mjs. Chromium also: Chinese typed into the rule through the
-// input-method path. A browser that is missing fails the run; nothing is skipped.
+// and faults of faults.mjs; the screen reader's mirror (reader.mjs: Chromium's accessibility
+// tree, Firefox's markup). Chromium also: Chinese typed into the rule through the input-method
+// path, and the page by touch on an emulated phone (touch.mjs). A browser that is missing
+// fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';

@@ -128,8 +128,11 @@ export async function readerChecks({ browser, name, url, outFolder, check }) {
       await typeInto(page, cdp, await nodeOf(cdp, 'textbox', NAMES.rate), '13');
       await typeInto(page, cdp, await nodeOf(cdp, 'textbox', NAMES.row1), '30');
       await typeInto(page, cdp, await nodeOf(cdp, 'textbox', NAMES.row2), '50');
-      const typed = (await tree(cdp)).filter((n) => n.role === 'textbox' && n.name !== NAMES.rule &&
-        n.name !== NAMES.pane).map((n) => `${n.name}=${n.value}`);
+      // The fields' own elements (the toolkit's hidden text input, named after the field with
+      // the focus, holds what its input method saw).
+      const typed = (await tree(cdp)).filter((n) => n.role === 'textbox' &&
+        [NAMES.amount, NAMES.rate, NAMES.row1, NAMES.row2].includes(n.name) && /^[0-9.]*$/.test(n.value))
+        .map((n) => `${n.name}=${n.value}`);
       await press(cdp, await nodeOf(cdp, 'button', NAMES.count));
       const shot = path.join(outFolder, `reader-question-${name}.png`);
       await until('the question', async () => (await windows(page)).length === 2);

@@ -4,7 +4,8 @@
 #include "ChangeMoney.h"
 #include "schedule.h"
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +16,18 @@
 
 namespace {
 
-const QStringList kAmounts = {
-    QStringLiteral("0.05"),         QStringLiteral("1996.00"),
-    QStringLiteral("100000001.00"), QStringLiteral("1234567890000.00"),
-    QStringLiteral("9000.69"),      QStringLiteral("99999999999999999.99"),
-    QStringLiteral("-1010.10"),     QStringLiteral("10001000000000000.00"),
+const std::vector<std::string> kAmounts = {
+    "0.05",    "1996.00",  "100000001.00",         "1234567890000.00",
+    "9000.69", "-1010.10", "99999999999999999.99", "10001000000000000.00",
 };
 
 void BM_Num2MoneyFormat(benchmark::State &state)
 {
     int i = 0;
     for (auto _ : state) {
-        QString words = Num2MoneyFormat(kAmounts[i]);
+        std::string words = Num2MoneyFormat(kAmounts[i]);
         benchmark::DoNotOptimize(words);
-        i = (i + 1) % kAmounts.size();
+        i = (i + 1) % int(kAmounts.size());
     }
 }
 BENCHMARK(BM_Num2MoneyFormat);
@@ -38,16 +37,16 @@ void BM_CountAndRender(benchmark::State &state)
     const int installments = int(state.range(0));
     const bool taxed = state.range(1) != 0;
     // Rates of 0.01 to 0.09 percent, then a remainder row for the rest.
-    QVector<Decimal> rates;
+    std::vector<Decimal> rates;
     for (int k = 0; k < installments - 1; ++k)
-        rates.append(*Decimal::fromText(QStringLiteral("0.0%1").arg(1 + k % 9)));
-    const Decimal contract = *Decimal::fromText(QStringLiteral("123456789.87"));
-    const QString tax = taxed ? QStringLiteral("13") : QString();
-    const QString rule = QStringLiteral(
-        "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
+        rates.push_back(*Decimal::fromText("0.0" + std::to_string(1 + k % 9)));
+    const Decimal contract = *Decimal::fromText("123456789.87");
+    const std::string tax = taxed ? "13" : "";
+    const std::string rule =
+        "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax";
     for (auto _ : state) {
         const CountResult result = count(contract, rates, tax, installments);
-        QString text = getResult(rule, tax, result.mondels);
+        std::string text = getResult(rule, tax, result.mondels);
         benchmark::DoNotOptimize(text);
     }
     state.SetItemsProcessed(state.iterations() * installments);

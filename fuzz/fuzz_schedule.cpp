@@ -5,6 +5,7 @@
 // and the rest is the rule.
 
 #include "ChangeMoney.h"
+#include "core_text.h"
 #include "schedule.h"
 #include "words_reader.h"
 
@@ -47,16 +48,17 @@ void readingRoundTrips(const QString &text)
 {
     for (auto notation : {Decimal::Notation::Plain, Decimal::Notation::Scientific}) {
         Decimal value;
-        if (Decimal::read(text, notation, &value) != Decimal::ReadStatus::Ok)
+        if (Decimal::read(u8(text), notation, &value) != Decimal::ReadStatus::Ok)
             continue;
-        const QString form = value.toString();
-        const std::optional<Decimal> again = Decimal::fromText(form, Decimal::Notation::Scientific);
+        const QString form = q(value.toString());
+        const std::optional<Decimal> again =
+            Decimal::fromText(u8(form), Decimal::Notation::Scientific);
         if (!again) {
             // A large exponent writes out more digits than a value read from text can have.
             check(form.size() > 34, "text form reads back");
             continue;
         }
-        check(*again == value && again->toString() == form, "text form is stable");
+        check(*again == value && q(again->toString()) == form, "text form is stable");
         // Past 34 digits the form's trailing zeros give way to the exponent when read back.
         const int formScale = value.scale() > 0 ? value.scale() : 0;
         int digits = 0;
@@ -69,9 +71,9 @@ void readingRoundTrips(const QString &text)
 
 void wordsReadBack(const Decimal &amount)
 {
-    const QString text = amount.toString();
+    const QString text = q(amount.toString());
     bool ok = false;
-    const QString words = Num2MoneyFormat(text, &ok);
+    const QString words = q(Num2MoneyFormat(u8(text), &ok));
     check(ok, "amount below 10^17 has words");
     check(readUpperCaseWords(words) == text, "words read back to the amount");
 }
@@ -99,28 +101,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readingRoundTrips(amountText);
     readingRoundTrips(tax);
     bool ok = true;
-    const QString anyWords = Num2MoneyFormat(amountText, &ok);
+    const QString anyWords = q(Num2MoneyFormat(u8(amountText), &ok));
     check(ok != anyWords.isEmpty(), "converter reports failure with an empty result");
 
     Decimal contract;
-    if (readContractAmount(amountText, &contract) != AmountStatus::Ok)
+    if (readContractAmount(u8(amountText), &contract) != AmountStatus::Ok)
         return 0;
     check(contract.scale() <= 2, "contract has at most two decimals");
     wordsReadBack(contract.roundedToFen());
 
-    if (!tax.isEmpty() && (!percentageFieldText(tax) || !Decimal::fromText(tax)))
+    if (!tax.isEmpty() && (!percentageFieldText(tax) || !Decimal::fromText(u8(tax))))
         return 0;
-    QVector<Decimal> rates;
+    std::vector<Decimal> rates;
     Decimal total;
     if (rows.size() > 200)
         return 0;
     for (const QString &row : rows) {
         if (!percentageFieldText(row))
             return 0;
-        const std::optional<Decimal> r = Decimal::fromText(row);
+        const std::optional<Decimal> r = Decimal::fromText(u8(row));
         if (!r)
             return 0;
-        rates.append(*r);
+        rates.push_back(*r);
         total += *r;
     }
     const Decimal hundred = Decimal::fromInt(100);
@@ -128,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const bool remainder = total != hundred;
 
-    const CountResult result = count(contract, rates, tax, rates.size() + (remainder ? 1 : 0));
+    const CountResult result =
+        count(contract, rates, u8(tax), int(rates.size()) + (remainder ? 1 : 0));
     check(result.mondels.size() == rates.size() + (remainder ? 1 : 0), "one record a row");
     check(bool(result.shengyuRate) == remainder, "remainder reported");
     Decimal sum;
@@ -138,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sum += r.lowMoney;
         rateSum += r.rate;
         check(r.lowMoney.scale() == 2, "amounts have two decimals");
-        check(readUpperCaseWords(r.upMoney) == r.lowMoney.toString(), "record words");
+        check(readUpperCaseWords(q(r.upMoney)) == q(r.lowMoney.toString()), "record words");
         if (const auto *t = std::get_if<Model_Tax>(&m))
             check(t->amount_notax + t->amount_tax == r.lowMoney, "tax split adds up");
         check(std::holds_alternative<Model_Tax>(m) == !tax.isEmpty(), "record kind follows mode");
@@ -146,11 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(sum == contract, "installments sum to the contract");
     check(rateSum == hundred, "percentages sum to 100");
 
-    const QString text = getResult(rule, tax, result.mondels);
-    check(text.count(QLatin1Char('\n')) >= result.mondels.size(), "one copy per installment");
+    const QString text = q(getResult(u8(rule), u8(tax), result.mondels));
+    check(std::size_t(text.count(QLatin1Char('\n'))) >= result.mondels.size(),
+          "one copy per installment");
     if (!rule.contains(QLatin1Char('$'))) {
         QString expected;
-        for (int k = 0; k < result.mondels.size(); ++k)
+        for (std::size_t k = 0; k < result.mondels.size(); ++k)
             expected += rule + QLatin1Char('\n');
         check(text == expected, "a rule without placeholders is copied");
     }

@@ -1,9 +1,9 @@
 #include "MyApp.h"
 
+#include "CoreBridge.h"
 #include "InertDocument.h"
 #include "ScreenFitArea.h"
-#include "decimal.h"
-#include "schedule.h"
+#include "calculate.h"
 #include "window_platform.h"
 
 #include <QDir>
@@ -51,21 +51,17 @@ QIcon programIcon()
     return icon;
 }
 
-QString amountRefusal(AmountStatus status)
+QMessageBox::Icon iconOf(Box::Kind kind)
 {
-    switch (status) {
-    case AmountStatus::NotANumber:
-        return QStringLiteral("合同金额不是有效的数字！");
-    case AmountStatus::OutOfRange:
-        return QStringLiteral("合同金额超出可计算的范围！");
-    case AmountStatus::TooLarge:
-        return QStringLiteral("合同金额过大，无法转换为大写金额！");
-    case AmountStatus::BelowFen:
-        return QStringLiteral("合同金额只能精确到分！");
-    case AmountStatus::Ok:
+    switch (kind) {
+    case Box::Kind::Warning:
+        return QMessageBox::Warning;
+    case Box::Kind::Question:
+        return QMessageBox::Question;
+    case Box::Kind::Critical:
         break;
     }
-    return QString();
+    return QMessageBox::Critical;
 }
 
 } // namespace
@@ -209,8 +205,7 @@ void MyApp::addFKCS()
 void MyApp::removeFKCS()
 {
     if (pkcs == 1) {
-        window_platform::showMessage(this, QMessageBox::Warning, QStringLiteral("警告"),
-                                     QStringLiteral("已经不能再删除了！"), QMessageBox::Ok);
+        showBox(lastRowWarning(), QMessageBox::Ok);
         return;
     }
     lineedits.removeLast();
@@ -226,85 +221,55 @@ void MyApp::removeFKCS()
     placeResultPane();
 }
 
-void MyApp::refuse(const QString &text)
+void MyApp::showBox(const Box &box, QMessageBox::StandardButtons buttons,
+                    const std::function<void(QMessageBox::StandardButton)> &answered)
 {
-    window_platform::showMessage(this, QMessageBox::Critical, QStringLiteral("错误"), text,
-                                 QMessageBox::Ok);
+    window_platform::showMessage(this, iconOf(box.kind), fromCore(box.title), fromCore(box.text),
+                                 buttons, answered);
+}
+
+Fields MyApp::fields() const
+{
+    Fields f;
+    f.rule = toCore(lineEdit_rule->toPlainText());
+    f.contract = toCore(lineEdit_contractMoney->text());
+    f.tax_rate = toCore(lineEdit_rate->text());
+    for (const QLineEdit *field : lineedits)
+        f.ratios.push_back(toCore(field->text()));
+    return f;
 }
 
 void MyApp::showResult()
 {
-    const QString rule = lineEdit_rule->toPlainText();
-    const QString contract = lineEdit_contractMoney->text();
-    const QString tax_rate = lineEdit_rate->text();
-
-    if (rule.contains(QLatin1String("$tax_rate")) && tax_rate.isEmpty()) {
-        refuse(QStringLiteral("规则中有\"$tax\",但是未输入税率！"));
+    // The amount is read in the characters its field's validator admits.
+    const Fields input = fields();
+    const NumberLocale locale = numberLocale(moneyValidator->locale());
+    const Outcome outcome = calculate(input, locale);
+    switch (outcome.step) {
+    case Outcome::Step::Refused:
+        showBox(outcome.box, QMessageBox::Ok);
         return;
-    }
-
-    if (contract.isEmpty()) {
-        refuse(QStringLiteral("请输入合同金额！"));
-        return;
-    }
-    Decimal contractMoney;
-    const AmountStatus amount =
-        readContractAmount(contract, &contractMoney, moneyValidator->locale());
-    if (amount != AmountStatus::Ok) {
-        refuse(amountRefusal(amount));
-        return;
-    }
-    if (!tax_rate.isEmpty() && !Decimal::fromText(tax_rate)) {
-        refuse(QStringLiteral("税率不是有效的数字！"));
-        return;
-    }
-
-    QVector<Decimal> rates;
-    Decimal total;
-    for (int i = 0; i < lineedits.size(); ++i) {
-        const QString text = lineedits.at(i)->text();
-        if (text.isEmpty()) {
-            refuse(QStringLiteral("付款比例不能为空！"));
-            return;
-        }
-        const std::optional<Decimal> rate = Decimal::fromText(text);
-        if (!rate) {
-            refuse(QStringLiteral("第%1次比例不是有效的数字！").arg(i + 1));
-            return;
-        }
-        rates.append(*rate);
-        total += *rate;
-    }
-
-    const Decimal hundred = Decimal::fromInt(100);
-    if (total > hundred) {
-        refuse(QStringLiteral("合同付款比例合计大于100%"));
-        return;
-    }
-    if (total != hundred) {
-        // The answer may come after this returns (in a page): what the schedule needs goes
+    case Outcome::Step::Asked:
+        // The answer may come after this returns (in a page): the fields it was asked about go
         // with the question.
-        window_platform::showMessage(
-            this, QMessageBox::Question, QStringLiteral("提示"),
-            QStringLiteral("合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"),
-            QMessageBox::Yes | QMessageBox::No,
-            [this, rule, tax_rate, contractMoney, rates](QMessageBox::StandardButton answer) {
-                if (answer != QMessageBox::Yes)
-                    return;
-                addFKCS();
-                showSchedule(rule, tax_rate, contractMoney, rates);
-            });
+        showBox(outcome.box, QMessageBox::Yes | QMessageBox::No,
+                [this, input, locale](QMessageBox::StandardButton answer) {
+                    if (answer == QMessageBox::Yes)
+                        showOutcome(calculate(input, locale, true));
+                });
+        return;
+    case Outcome::Step::Done:
+        showOutcome(outcome);
         return;
     }
-    showSchedule(rule, tax_rate, contractMoney, rates);
 }
 
-void MyApp::showSchedule(const QString &rule, const QString &tax_rate, const Decimal &contractMoney,
-                         const QVector<Decimal> &rates)
+void MyApp::showOutcome(const Outcome &outcome)
 {
-    const CountResult result = count(contractMoney, rates, tax_rate, pkcs);
-    if (result.shengyuRate)
-        lineedits.last()->setText(result.shengyuRate->toString());
+    if (outcome.rowAppended) {
+        addFKCS();
+        lineedits.last()->setText(fromCore(outcome.appendedRowText));
+    }
     // Replacing a long text makes the pane's scroll bar go and come back, and each time it does
     // Qt lays the whole text out again over the pane's full height (with many rows far more
     // than the screen shows). Held on while the text is replaced, the bar changes nothing: Qt
@@ -312,6 +277,7 @@ void MyApp::showSchedule(const QString &rule, const QString &tax_rate, const Dec
     // the new text as before.
     const Qt::ScrollBarPolicy barPolicy = textBrowser->verticalScrollBarPolicy();
     textBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    textBrowser->setText(getResult(rule, tax_rate, result.mondels));
+    // The format left automatic: the toolkit decides whether the text is markup.
+    textBrowser->setText(fromCore(outcome.pane));
     textBrowser->setVerticalScrollBarPolicy(barPolicy);
 }

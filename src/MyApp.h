@@ -11,33 +11,43 @@
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
 //     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
 //     the window grow with the grid until the screen is full and scrolls the grid from there
-//     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS()
-//     计算 → showResult(): checks the fields (a critical box and a stop at the first fault),
-//            asks about a remainder installment (and appends its row via addFKCS); every
-//            box goes through window_platform::showMessage, whose answer a desktop waits
-//            for and a page gets later, so the rest is showSchedule(), run on the answer:
-//            schedule.h:  count()     → Mondels (Model / Model_Tax, model*.h)
-//                                            each amount's words from Num2MoneyFormat
-//                                            (ChangeMoney.h) and the trace on standard output
-//                                            (checkMondel)
-//                              getResult() → the rule filled in once per installment
-//            and puts that text into the result pane, whose document (InertDocument.h), like
-//            the rule editor's, loads nothing that markup in the rule names.
-//   All money and percentages are Decimal values (decimal.h), read from the field texts.
-//   The percentage fields share one validator, PatternValidator.h: Qt 5's QRegExpValidator, or
-//   with Qt 6 a QRegularExpressionValidator on the same pattern (qt5/ or qt6/, chosen by the
-//   build). What the program asks of the operating system itself (the trace's raw write, the
-//   standard streams) is platform.h, with a POSIX and a Windows side (the POSIX one serves
-//   in the browser too: emscripten's C library is POSIX and writes standard output to the
-//   browser's console).
+//     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS() (its warning from the core)
+//     计算 → showResult(): hands the fields' texts to the core's command and shows what it
+//            says; every box goes through window_platform::showMessage, whose answer a
+//            desktop waits for and a page gets later
+//   CoreBridge.h ── the window's texts (QString) as the core's (UTF-8), and the amount
+//     validator's locale as the core's NumberLocale
+//   core/ ── standard C++ and the decimal library, no toolkit; the same code in the page:
+//     calculate.h  calculate(): the checks in their order (a refusal's box), the remainder
+//                  question (asked, then run again on Yes), and the result: the appended
+//                  row's percentage, the pane's text, whether it is markup, the trace
+//       schedule.h   count()     → Mondels (Model / Model_Tax, model*.h), each amount's words
+//                                  from Num2MoneyFormat (ChangeMoney.h), and the trace on
+//                                  standard output (checkMondel)
+//                    getResult() → the rule filled in once per installment
+//                    readContractAmount() → the amount, in the locale's characters
+//       richtext.h   whether the pane shows the result as markup, as the toolkit decides
+//     fieldcheck.h what the amount and percentage fields admit, as their validators say it
+//     decimal.h    all money and percentages, exact decimal values read from the texts
+//     platform.h   what the core asks of the operating system (the trace's raw write), with
+//                  a POSIX and a Windows side (the POSIX one serves in the browser too:
+//                  emscripten's C library is POSIX and writes standard output to the console)
+//   The result pane's document (InertDocument.h), like the rule editor's, loads nothing that
+//   markup in the rule names. The percentage fields share one validator, PatternValidator.h:
+//   Qt 5's QRegExpValidator, or with Qt 6 a QRegularExpressionValidator on the same pattern
+//   (qt5/ or qt6/, chosen by the build).
 
 #include "PatternValidator.h"
 
 #include <QList>
 #include <QMainWindow>
-#include <QVector>
+#include <QMessageBox>
 
-class Decimal;
+#include <functional>
+
+struct Box;
+struct Fields;
+struct Outcome;
 class QDoubleValidator;
 class QGridLayout;
 class QHBoxLayout;
@@ -66,11 +76,12 @@ public:
     const QList<QHBoxLayout *> &ratioRows() const { return hLayouts; }
 
 private:
-    void refuse(const QString &text);
-    // The rest of the calculate command once the inputs stand (and a remainder row, if asked
-    // for, is added): the schedule, the last row's percentage and the result pane.
-    void showSchedule(const QString &rule, const QString &tax_rate, const Decimal &contractMoney,
-                      const QVector<Decimal> &rates);
+    // The fields' texts, as the calculate command reads them.
+    Fields fields() const;
+    void showBox(const Box &box, QMessageBox::StandardButtons buttons,
+                 const std::function<void(QMessageBox::StandardButton)> &answered = {});
+    // The command's result: the remainder's row, if one was agreed, and the result pane.
+    void showOutcome(const Outcome &outcome);
     void placeResultPane();
 
     int pkcs = 1;

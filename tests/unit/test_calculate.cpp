@@ -11,10 +11,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QTest>
 
 #include <memory>
 
@@ -96,7 +96,7 @@ private slots:
         bool written = true;
         const QByteArray trace = captureStandardOutput([&] {
             for (int i = 0; i < 256; ++i)
-                written = writeToStandardOutput(line + '\n') && written;
+                written = writeToStandardOutput((line + '\n').toStdString()) && written;
         });
         QVERIFY(written);
         QCOMPARE(trace.size(), 256 * 1024);

@@ -1,4 +1,5 @@
 #include "ChangeMoney.h"
+#include "core_text.h"
 
 #include <QTest>
 
@@ -67,7 +68,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, words);
         bool ok = !words.isEmpty();
-        QCOMPARE(Num2MoneyFormat(amount, &ok), words);
+        QCOMPARE(q(Num2MoneyFormat(u8(amount), &ok)), words);
         QCOMPARE(ok, !words.isEmpty());
     }
 
@@ -88,7 +89,7 @@ private slots:
     {
         QFETCH(QString, text);
         bool ok = true;
-        QCOMPARE(Num2MoneyFormat(text, &ok), QString());
+        QCOMPARE(q(Num2MoneyFormat(u8(text), &ok)), QString());
         QVERIFY(!ok);
     }
 };

@@ -1,3 +1,4 @@
+#include "core_text.h"
 #include "decimal.h"
 
 #include <QTest>
@@ -6,8 +7,7 @@ namespace {
 
 Decimal d(const char *text)
 {
-    const std::optional<Decimal> v =
-        Decimal::fromText(QString::fromLatin1(text), Decimal::Notation::Scientific);
+    const std::optional<Decimal> v = Decimal::fromText(u8(text), Decimal::Notation::Scientific);
     if (!v)
         qFatal("test value %s does not read", text);
     return *v;
@@ -56,9 +56,9 @@ private slots:
         QFETCH(QString, form);
         QFETCH(int, scale);
         for (auto notation : {Decimal::Notation::Plain, Decimal::Notation::Scientific}) {
-            const std::optional<Decimal> v = Decimal::fromText(text, notation);
+            const std::optional<Decimal> v = Decimal::fromText(u8(text), notation);
             QVERIFY(v);
-            QCOMPARE(v->toString(), form);
+            QCOMPARE(q(v->toString()), form);
             QCOMPARE(v->scale(), scale);
         }
     }
@@ -114,9 +114,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, form);
         QFETCH(int, scale);
-        const std::optional<Decimal> v = Decimal::fromText(text, Decimal::Notation::Scientific);
+        const std::optional<Decimal> v = Decimal::fromText(u8(text), Decimal::Notation::Scientific);
         QVERIFY(v);
-        QCOMPARE(v->toString(), form);
+        QCOMPARE(q(v->toString()), form);
         QCOMPARE(v->scale(), scale);
     }
 
@@ -163,36 +163,39 @@ private slots:
         QFETCH(Decimal::Notation, notation);
         QFETCH(Decimal::ReadStatus, status);
         Decimal out = Decimal::fromInt(7);
-        QCOMPARE(Decimal::read(text, notation, &out), status);
-        QCOMPARE(out.toString(), QString("7")); // left alone
-        QVERIFY(!Decimal::fromText(text, notation));
+        QCOMPARE(Decimal::read(u8(text), notation, &out), status);
+        QCOMPARE(q(out.toString()), QString("7")); // left alone
+        QVERIFY(!Decimal::fromText(u8(text), notation));
     }
 
     void arithmeticKeepsScale_data()
     {
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("sum takes larger scale") << (d("30") + d("30.5")).toString() << "60.5";
+        QTest::newRow("sum takes larger scale")
+            << (d("30") + d("30.5")).toString().c_str() << "60.5";
         QTest::newRow("difference takes larger scale")
-            << (d("100") - d("30") - d("30") - d("30.5")).toString() << "9.5";
+            << (d("100") - d("30") - d("30") - d("30.5")).toString().c_str() << "9.5";
         QTest::newRow("difference to zero keeps scale")
-            << (d("300.00") - d("300")).toString() << "0.00";
-        QTest::newRow("product adds scales") << (d("1.5") * d("2.25")).toString() << "3.375";
+            << (d("300.00") - d("300")).toString().c_str() << "0.00";
+        QTest::newRow("product adds scales")
+            << (d("1.5") * d("2.25")).toString().c_str() << "3.375";
         QTest::newRow("exact division by 100")
-            << (d("1000") * d("30")).dividedBy(d("100")).toString() << "300";
+            << (d("1000") * d("30")).dividedBy(d("100")).toString().c_str() << "300";
         QTest::newRow("division by 100 gains places")
-            << (d("10") * d("33.33")).dividedBy(d("100")).toString() << "3.333";
+            << (d("10") * d("33.33")).dividedBy(d("100")).toString().c_str() << "3.333";
         QTest::newRow("28 significant digits")
-            << d("1").dividedBy(d("3")).toString() << "0.3333333333333333333333333333";
+            << d("1").dividedBy(d("3")).toString().c_str() << "0.3333333333333333333333333333";
         QTest::newRow("28 digits rounds up")
-            << d("2").dividedBy(d("3")).toString() << "0.6666666666666666666666666667";
-        QTest::newRow("tax quotient")
-            << d("300.00").dividedBy(d("113")).toString() << "2.654867256637168141592920354";
+            << d("2").dividedBy(d("3")).toString().c_str() << "0.6666666666666666666666666667";
+        QTest::newRow("tax quotient") << d("300.00").dividedBy(d("113")).toString().c_str()
+                                      << "2.654867256637168141592920354";
         QTest::newRow("large quotient keeps 28 digits")
-            << d("99999999999999999.99").dividedBy(d("113")).toString()
+            << d("99999999999999999.99").dividedBy(d("113")).toString().c_str()
             << "884955752212389.3804424778761";
-        QTest::newRow("negative product") << (d("-12.5") * d("30")).toString() << "-375.0";
-        QTest::newRow("exponent value times rate") << (d("1e3") * d("30")).toString() << "30000";
+        QTest::newRow("negative product") << (d("-12.5") * d("30")).toString().c_str() << "-375.0";
+        QTest::newRow("exponent value times rate")
+            << (d("1e3") * d("30")).toString().c_str() << "30000";
     }
     void arithmeticKeepsScale()
     {
@@ -206,13 +209,13 @@ private slots:
         // 29 significant digits that end in 5 exactly: a tie at the 28th digit.
         const Decimal odd = d("1000000000000000000000000001.5");
         const Decimal even = d("1000000000000000000000000002.5");
-        QCOMPARE(odd.dividedBy(d("1")).toString(), QString("1000000000000000000000000002"));
-        QCOMPARE(even.dividedBy(d("1")).toString(), QString("1000000000000000000000000002"));
+        QCOMPARE(q(odd.dividedBy(d("1")).toString()), QString("1000000000000000000000000002"));
+        QCOMPARE(q(even.dividedBy(d("1")).toString()), QString("1000000000000000000000000002"));
         // Just above the tie, beyond 34 digits: the sticky part must still round up.
         const Decimal above = d("2000000000000000000000000005").dividedBy(d("2"));
-        QCOMPARE(above.toString(), QString("1000000000000000000000000002"));
+        QCOMPARE(q(above.toString()), QString("1000000000000000000000000002"));
         const Decimal third = d("3000000000000000000000000001").dividedBy(d("3"));
-        QCOMPARE(third.toString(), QString("1000000000000000000000000000"));
+        QCOMPARE(q(third.toString()), QString("1000000000000000000000000000"));
     }
 
     void roundsHalfUpToFen_data()
@@ -241,7 +244,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, rounded);
         const Decimal r = d(text.toLatin1().constData()).roundedToFen();
-        QCOMPARE(r.toString(), rounded);
+        QCOMPARE(q(r.toString()), rounded);
         QCOMPARE(r.scale(), 2);
     }
 
@@ -260,7 +263,7 @@ private slots:
         QVERIFY(!d("-0.00").isNegative());
         QVERIFY(d("-0.01").isNegative());
         QVERIFY(d("-0.00").isZero());
-        QCOMPARE(d("-5.50").abs().toString(), QString("5.50"));
+        QCOMPARE(q(d("-5.50").abs().toString()), QString("5.50"));
     }
 };
 

@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QValidator>
-#include <QTest>
 
 #include <memory>
 

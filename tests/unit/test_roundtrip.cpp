@@ -1,4 +1,5 @@
 #include "ChangeMoney.h"
+#include "core_text.h"
 #include "words_reader.h"
 
 #include <QRandomGenerator>
@@ -29,7 +30,7 @@ class TestRoundTrip : public QObject
     void roundTrip(const QString &amount)
     {
         bool ok = false;
-        const QString words = Num2MoneyFormat(amount, &ok);
+        const QString words = q(Num2MoneyFormat(u8(amount), &ok));
         QVERIFY2(ok, qPrintable(amount));
         QVERIFY2(!words.contains(QString::fromUtf8("零零")), qPrintable(amount + " " + words));
         QCOMPARE(readUpperCaseWords(words), amount);

@@ -1,4 +1,6 @@
 #include "ChangeMoney.h"
+#include "CoreBridge.h"
+#include "core_text.h"
 #include "schedule.h"
 #include "stdio_probe.h"
 
@@ -9,28 +11,28 @@ namespace {
 
 Decimal d(const QString &text)
 {
-    const std::optional<Decimal> v = Decimal::fromText(text, Decimal::Notation::Scientific);
+    const std::optional<Decimal> v = Decimal::fromText(u8(text), Decimal::Notation::Scientific);
     if (!v)
         qFatal("test value %s does not read", qPrintable(text));
     return *v;
 }
 
-QVector<Decimal> rates(const QString &list)
+std::vector<Decimal> rates(const QString &list)
 {
-    QVector<Decimal> out;
+    std::vector<Decimal> out;
     for (const QString &r : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out.append(d(r.trimmed()));
+        out.push_back(d(r.trimmed()));
     return out;
 }
 
 QString describe(const Mondel &m)
 {
     const Model &r = record(m);
-    QString s = r.rate.toString() + " " + r.lowMoney.toString() + " " + r.upMoney;
+    std::string s = r.rate.toString() + " " + r.lowMoney.toString() + " " + r.upMoney;
     if (const auto *t = std::get_if<Model_Tax>(&m))
         s +=
             " | " + t->tax_rate + " " + t->amount_notax.toString() + " " + t->amount_tax.toString();
-    return s;
+    return q(s);
 }
 
 struct Run
@@ -42,9 +44,10 @@ struct Run
 Run run(const QString &contract, const QString &rateList, const QString &tax, bool remainder)
 {
     Run r;
-    const QVector<Decimal> list = rates(rateList);
-    r.trace = captureStandardOutput(
-        [&] { r.result = count(d(contract), list, tax, list.size() + (remainder ? 1 : 0)); });
+    const std::vector<Decimal> list = rates(rateList);
+    r.trace = captureStandardOutput([&] {
+        r.result = count(d(contract), list, u8(tax), int(list.size()) + (remainder ? 1 : 0));
+    });
     return r;
 }
 
@@ -176,7 +179,8 @@ private slots:
         QCOMPARE(got, records);
         QCOMPARE(bool(r.result.shengyuRate), remainder);
         if (remainder)
-            QCOMPARE(r.result.shengyuRate->toString(), QString(records.last().section(' ', 0, 0)));
+            QCOMPARE(q(r.result.shengyuRate->toString()),
+                     QString(records.last().section(' ', 0, 0)));
         for (const Mondel &m : r.result.mondels)
             QCOMPARE(std::holds_alternative<Model_Tax>(m), !tax.isEmpty());
     }
@@ -184,7 +188,7 @@ private slots:
     void unreadableTaxRateGivesNoRecords()
     {
         const Run r = run("1000", "100", ".", false);
-        QVERIFY(r.result.mondels.isEmpty());
+        QVERIFY(r.result.mondels.empty());
     }
 
     // Installments always sum exactly to the contract, and every taxed record splits exactly.
@@ -199,33 +203,34 @@ private slots:
                 Decimal::fromInt(int(fen / 1000000000)) * Decimal::fromInt(1000000000);
             const Decimal money = contract.dividedBy(Decimal::fromInt(100));
             const int rows = rng.bounded(1, 13);
-            QVector<Decimal> list;
+            std::vector<Decimal> list;
             int leftHundredths = 10000;
             for (int k = 0; k < rows && leftHundredths > 0; ++k) {
                 const bool last = k == rows - 1;
                 const int r =
                     last && rng.bounded(2) ? leftHundredths : rng.bounded(leftHundredths + 1);
-                list.append(Decimal::fromInt(r).dividedBy(Decimal::fromInt(100)));
+                list.push_back(Decimal::fromInt(r).dividedBy(Decimal::fromInt(100)));
                 leftHundredths -= r;
             }
             const bool remainder = leftHundredths > 0;
-            const QString tax = rng.bounded(2) ? QString() : QString::number(rng.bounded(0, 101));
+            const std::string tax =
+                rng.bounded(2) ? std::string() : std::to_string(rng.bounded(0, 101));
             CountResult result;
             captureStandardOutput(
-                [&] { result = count(money, list, tax, list.size() + (remainder ? 1 : 0)); });
+                [&] { result = count(money, list, tax, int(list.size()) + (remainder ? 1 : 0)); });
             Decimal sum;
             for (const Mondel &m : result.mondels) {
                 const Model &r = record(m);
                 sum += r.lowMoney;
                 QCOMPARE(r.lowMoney.scale(), 2);
                 bool ok = false;
-                QCOMPARE(r.upMoney, Num2MoneyFormat(r.lowMoney.toString(), &ok));
+                QCOMPARE(q(r.upMoney), q(Num2MoneyFormat(r.lowMoney.toString(), &ok)));
                 QVERIFY(ok);
                 if (const auto *t = std::get_if<Model_Tax>(&m))
                     QVERIFY2(t->amount_notax + t->amount_tax == r.lowMoney,
-                             qPrintable(money.toString() + " " + describe(m)));
+                             qPrintable(q(money.toString()) + " " + describe(m)));
             }
-            QVERIFY2(sum == money, qPrintable(money.toString() + " != " + sum.toString()));
+            QVERIFY2(sum == money, (money.toString() + " != " + sum.toString()).c_str());
             QCOMPARE(result.mondels.size(), list.size() + (remainder ? 1 : 0));
         }
     }
@@ -237,7 +242,7 @@ private slots:
                  QByteArray("30 300.00\n30 300.00\n30.5 305.00\n9.5 95.00\n100.0 1000.00\n"));
         const Run taxed = run("10", "33.33,33.33,33.34", "6", false);
         QCOMPARE(taxed.trace, QByteArray("33.33 3.33\n33.33 3.33\n33.34 3.34\n100.00 10.00\n"));
-        QCOMPARE(traceText({}), QByteArray("0 0\n"));
+        QCOMPARE(q(traceText({})), QString("0 0\n"));
     }
 
     void traceSurvivesAMissingStandardOutput()
@@ -299,15 +304,15 @@ private slots:
         QFETCH(QString, tax);
         QFETCH(QString, expected);
         const Run r = run("1130.00", "100", tax, false);
-        QCOMPARE(getResult(rule, tax, r.result.mondels), expected);
+        QCOMPARE(q(getResult(u8(rule), u8(tax), r.result.mondels)), expected);
     }
 
     void rendersOneCopyPerInstallment()
     {
         const Run r = run("1000", "30,50", "13", true);
-        QCOMPARE(getResult("$rate:$lowMoney:$amount_tax", "13", r.result.mondels),
+        QCOMPARE(q(getResult("$rate:$lowMoney:$amount_tax", "13", r.result.mondels)),
                  QString("30:300.00:34.51\n50:500.00:57.52\n20:200.00:23.01\n"));
-        QCOMPARE(getResult("x", "13", {}), QString());
+        QCOMPARE(q(getResult("x", "13", {})), QString());
     }
 
     void readsTheContractAmount_data()
@@ -358,8 +363,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, value);
         Decimal amount = Decimal::fromInt(-7);
-        QCOMPARE(int(readContractAmount(text, &amount)), status);
-        QCOMPARE(amount.toString(), status == int(AmountStatus::Ok) ? value : QString("-7"));
+        QCOMPARE(int(readContractAmount(u8(text), &amount)), status);
+        QCOMPARE(q(amount.toString()), status == int(AmountStatus::Ok) ? value : QString("-7"));
     }
 
     // The field's validator follows the desktop's locale; the reader reads what it admits in
@@ -414,8 +419,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, value);
         Decimal amount = Decimal::fromInt(-7);
-        QCOMPARE(int(readContractAmount(text, &amount, QLocale(locale))), status);
-        QCOMPARE(amount.toString(), status == int(AmountStatus::Ok) ? value : QString("-7"));
+        QCOMPARE(int(readContractAmount(u8(text), &amount, numberLocale(QLocale(locale)))), status);
+        QCOMPARE(q(amount.toString()), status == int(AmountStatus::Ok) ? value : QString("-7"));
     }
 };
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // An exact decimal number that remembers its scale (the number of places it shows).
 //
@@ -30,16 +29,16 @@ public:
     Decimal(); // 0 with scale 0
     static Decimal fromInt(int value);
 
-    static ReadStatus read(const QString &text, Notation notation, Decimal *out);
-    static std::optional<Decimal> fromText(const QString &text,
+    // The text is ASCII (UTF-8 text with any other character does not read).
+    static ReadStatus read(std::string_view text, Notation notation, Decimal *out);
+    static std::optional<Decimal> fromText(std::string_view text,
                                            Notation notation = Notation::Plain);
 
     // Optional minus, integer digits without leading zeros, then a point and exactly scale()
     // digits when the scale is positive. Never an exponent; a zero never shows a minus sign.
-    QString toString() const;
+    std::string toString() const;
     // Append the text form, without a temporary string.
-    void appendTo(QString &out) const;
-    void appendTo(QByteArray &out) const;
+    void appendTo(std::string &out) const;
     int scale() const;
 
     bool isZero() const;

@@ -4,62 +4,61 @@ namespace {
 
 // Unit word for each decimal position, indexed by position + 2: fen, jiao, yuan, then the
 // powers of ten up to 10^16.
-constexpr char16_t format_word[19] = {u'分', u'角', u'元', u'拾', u'佰', u'仟', u'万',
-                                      u'拾', u'佰', u'仟', u'亿', u'拾', u'佰', u'仟',
-                                      u'万', u'拾', u'佰', u'仟', u'兆'};
-constexpr char16_t format_num[10] = {u'零', u'壹', u'贰', u'叁', u'肆',
-                                     u'伍', u'陆', u'柒', u'捌', u'玖'};
-constexpr char16_t kWhole = u'整';
-constexpr char16_t kNegative = u'负';
+// Each word is one character, written in UTF-8.
+constexpr const char *format_word[19] = {"分", "角", "元", "拾", "佰", "仟", "万", "拾", "佰", "仟",
+                                         "亿", "拾", "佰", "仟", "万", "拾", "佰", "仟", "兆"};
+constexpr const char *format_num[10] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+constexpr const char *kWhole = "整";
+constexpr const char *kNegative = "负";
 constexpr int kHighestPosition = 16;
 
-bool isDigit(QChar c)
+bool isDigit(char c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
 
-QString Num2MoneyFormat(const QString &text, bool *ok)
+std::string Num2MoneyFormat(std::string_view text, bool *ok)
 {
     if (ok)
         *ok = false;
 
     // real_numbers: the digits at positions k, k-1, ..., 0, -1, -2, most significant first.
     int real_numbers[kHighestPosition + 3];
-    const int n = text.size();
+    const int n = int(text.size());
     int i = 0;
-    const bool negative = i < n && text[i] == QLatin1Char('-');
+    const bool negative = i < n && text[i] == '-';
     if (negative)
         ++i;
-    while (i < n && text[i] == QLatin1Char('0') && i + 1 < n && isDigit(text[i + 1]))
+    while (i < n && text[i] == '0' && i + 1 < n && isDigit(text[i + 1]))
         ++i; // leading zeros
     const int integerStart = i;
     while (i < n && isDigit(text[i]))
         ++i;
     const int integerDigits = i - integerStart;
     if (integerDigits == 0 || integerDigits > kHighestPosition + 1)
-        return QString();
+        return std::string();
     int fraction[2] = {0, 0};
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (i < n && text[i] == '.') {
         ++i;
         for (int f = 0; i < n && isDigit(text[i]); ++i, ++f) {
             if (f < 2)
-                fraction[f] = text[i].unicode() - '0';
+                fraction[f] = text[i] - '0';
         }
     }
     if (i != n)
-        return QString();
+        return std::string();
 
     const int k = integerDigits - 1; // integerDigits counts from the highest non-zero digit
     int count = 0;
     for (int p = integerStart; p < integerStart + integerDigits; ++p)
-        real_numbers[count++] = text[p].unicode() - '0';
+        real_numbers[count++] = text[p] - '0';
     real_numbers[count++] = fraction[0];
     real_numbers[count++] = fraction[1];
 
     // change_words, with room in front for the sign word.
-    char16_t change_words[1 + 2 * (kHighestPosition + 3) + 2];
+    const char *change_words[1 + 2 * (kHighestPosition + 3) + 2];
     int words = 1;
     int zflag = 0;
     bool allZero = true;
@@ -92,7 +91,7 @@ QString Num2MoneyFormat(const QString &text, bool *ok)
             ++zflag;
         }
     }
-    const char16_t last = change_words[words - 1];
+    const char *last = change_words[words - 1];
     if (last != format_word[0] && last != format_word[1])
         change_words[words++] = kWhole;
 
@@ -101,5 +100,9 @@ QString Num2MoneyFormat(const QString &text, bool *ok)
         change_words[first = 0] = kNegative;
     if (ok)
         *ok = true;
-    return QString(reinterpret_cast<const QChar *>(change_words + first), words - first);
+    std::string out;
+    out.reserve(std::size_t(words - first) * 3);
+    for (int w = first; w < words; ++w)
+        out += change_words[w];
+    return out;
 }

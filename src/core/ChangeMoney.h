@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 // Writes an amount of yuan in the financial upper-case words of contracts and bills:
 // "1996.00" -> 壹仟玖佰玖拾陆元整, "100.05" -> 壹佰元零伍分, "-0.01" -> 负零元零壹分.
@@ -9,4 +10,5 @@
 // (digits below the fen are not looked at); text without a point is a whole number of yuan.
 // Amounts of 10^17 yuan or more have no unit word, and text that is not such a number has no
 // words: for both the result is empty and *ok (when given) is false.
-QString Num2MoneyFormat(const QString &text, bool *ok = nullptr);
+// The words are UTF-8.
+std::string Num2MoneyFormat(std::string_view text, bool *ok = nullptr);

@@ -2,6 +2,7 @@
 
 #include "ChangeMoney.h"
 #include "platform.h"
+#include "utf8.h"
 
 #include <cstddef>
 
@@ -12,7 +13,7 @@ Decimal hundred()
     return Decimal::fromInt(100);
 }
 
-QString words(const Decimal &amount)
+std::string words(const Decimal &amount)
 {
     return Num2MoneyFormat(amount.toString());
 }
@@ -35,11 +36,11 @@ TaxSplit splitTax(const Decimal &amount, const Decimal &taxRate)
     return splitTaxBy(amount, hundred() + taxRate);
 }
 
-CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
-                  const QString &tax_rate, int rowCount)
+CountResult count(const Decimal &contractMoney, const std::vector<Decimal> &rates,
+                  std::string_view tax_rate, int rowCount)
 {
     CountResult result;
-    const bool taxed = !tax_rate.isEmpty();
+    const bool taxed = !tax_rate.empty();
     Decimal hundredPlusRate;
     if (taxed) {
         const std::optional<Decimal> t = Decimal::fromText(tax_rate);
@@ -52,7 +53,7 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
         if (!taxed)
             return Model(rate, amount, words(amount));
         const TaxSplit split = splitTaxBy(amount, hundredPlusRate);
-        return Model_Tax(rate, amount, words(amount), tax_rate, split.amount_notax,
+        return Model_Tax(rate, amount, words(amount), std::string(tax_rate), split.amount_notax,
                          split.amount_tax);
     };
 
@@ -63,14 +64,14 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
         const Decimal rateMoney = (contractMoney * r).dividedBy(hundred()).roundedToFen();
         shengyuMoney -= rateMoney;
         shengyuRate -= r;
-        result.mondels.append(makeRecord(r, rateMoney));
+        result.mondels.push_back(makeRecord(r, rateMoney));
     }
 
-    if (rates.size() < rowCount) {
-        result.mondels.append(makeRecord(shengyuRate, shengyuMoney));
+    if (int(rates.size()) < rowCount) {
+        result.mondels.push_back(makeRecord(shengyuRate, shengyuMoney));
         result.shengyuRate = shengyuRate;
-    } else if (!result.mondels.isEmpty()) {
-        Mondel &last = result.mondels.last();
+    } else if (!result.mondels.empty()) {
+        Mondel &last = result.mondels.back();
         Model &base = record(last);
         base.lowMoney += shengyuMoney;
         base.upMoney = words(base.lowMoney);
@@ -85,9 +86,9 @@ CountResult count(const Decimal &contractMoney, const QVector<Decimal> &rates,
     return result;
 }
 
-QByteArray traceText(const Mondels &mondels)
+std::string traceText(const Mondels &mondels)
 {
-    QByteArray out;
+    std::string out;
     out.reserve((mondels.size() + 1) * 24);
     Decimal rateSum;
     Decimal moneySum;
@@ -112,9 +113,9 @@ void checkMondel(const Mondels &mondels)
     writeToStandardOutput(traceText(mondels));
 }
 
-bool writeToStandardOutput(const QByteArray &bytes)
+bool writeToStandardOutput(std::string_view bytes)
 {
-    return platform::writeStandardOutput(bytes.constData(), std::size_t(bytes.size()));
+    return platform::writeStandardOutput(bytes.data(), bytes.size());
 }
 
 namespace {
@@ -123,24 +124,24 @@ enum class Placeholder { Rate, LowMoney, UpMoney, TaxRate, AmountNotax, AmountTa
 
 struct Name
 {
-    QLatin1String text;
+    std::string_view text;
     Placeholder placeholder;
 };
 
 // No name is a prefix of another, so at most one matches at any dollar sign.
-const Name kNames[] = {
-    {QLatin1String("$rate"), Placeholder::Rate},
-    {QLatin1String("$lowMoney"), Placeholder::LowMoney},
-    {QLatin1String("$upMoney"), Placeholder::UpMoney},
-    {QLatin1String("$tax_rate"), Placeholder::TaxRate},
-    {QLatin1String("$amount_notax"), Placeholder::AmountNotax},
-    {QLatin1String("$amount_tax"), Placeholder::AmountTax},
+constexpr Name kNames[] = {
+    {"$rate", Placeholder::Rate},
+    {"$lowMoney", Placeholder::LowMoney},
+    {"$upMoney", Placeholder::UpMoney},
+    {"$tax_rate", Placeholder::TaxRate},
+    {"$amount_notax", Placeholder::AmountNotax},
+    {"$amount_tax", Placeholder::AmountTax},
 };
 
 struct Piece
 {
-    int from = 0; // literal text of the rule before the placeholder
-    int length = 0;
+    std::size_t from = 0; // literal text of the rule before the placeholder
+    std::size_t length = 0;
     bool hasPlaceholder = false;
     Placeholder placeholder = Placeholder::Rate;
 };
@@ -153,16 +154,17 @@ bool isTaxPlaceholder(Placeholder p)
 
 // Cuts the rule into literal runs, each followed by a placeholder to fill in. Replacing the six
 // names one after the other gives the same text as this single left-to-right pass: inserted
-// values hold no dollar sign, so no step can form or break an occurrence for a later one.
-QVector<Piece> cut(const QString &rule, bool taxed)
+// values hold no dollar sign, so no step can form or break an occurrence for a later one. The
+// rule is UTF-8, in which a dollar sign's byte is never part of another character.
+std::vector<Piece> cut(std::string_view rule, bool taxed)
 {
-    QVector<Piece> pieces;
-    int literalFrom = 0;
-    int at = 0;
-    while ((at = rule.indexOf(QLatin1Char('$'), at)) >= 0) {
+    std::vector<Piece> pieces;
+    std::size_t literalFrom = 0;
+    std::size_t at = 0;
+    while ((at = rule.find('$', at)) != std::string_view::npos) {
         const Name *match = nullptr;
         for (const Name &name : kNames) {
-            if (QStringView(rule).mid(at).startsWith(name.text)) {
+            if (rule.substr(at, name.text.size()) == name.text) {
                 match = &name;
                 break;
             }
@@ -171,15 +173,15 @@ QVector<Piece> cut(const QString &rule, bool taxed)
             ++at;
             continue;
         }
-        pieces.append({literalFrom, at - literalFrom, true, match->placeholder});
+        pieces.push_back({literalFrom, at - literalFrom, true, match->placeholder});
         at += match->text.size();
         literalFrom = at;
     }
-    pieces.append({literalFrom, int(rule.size()) - literalFrom, false, Placeholder::Rate});
+    pieces.push_back({literalFrom, rule.size() - literalFrom, false, Placeholder::Rate});
     return pieces;
 }
 
-void appendValue(QString &out, const Mondel &m, Placeholder p)
+void appendValue(std::string &out, const Mondel &m, Placeholder p)
 {
     const Model &r = record(m);
     switch (p) {
@@ -188,7 +190,7 @@ void appendValue(QString &out, const Mondel &m, Placeholder p)
     case Placeholder::LowMoney:
         return r.lowMoney.appendTo(out);
     case Placeholder::UpMoney:
-        out.append(r.upMoney);
+        out += r.upMoney;
         return;
     default:
         break;
@@ -196,7 +198,7 @@ void appendValue(QString &out, const Mondel &m, Placeholder p)
     const Model_Tax &t = std::get<Model_Tax>(m);
     switch (p) {
     case Placeholder::TaxRate:
-        out.append(t.tax_rate);
+        out += t.tax_rate;
         return;
     case Placeholder::AmountNotax:
         return t.amount_notax.appendTo(out);
@@ -205,105 +207,86 @@ void appendValue(QString &out, const Mondel &m, Placeholder p)
     }
 }
 
-QLatin1String nameOf(Placeholder p)
+std::string_view nameOf(Placeholder p)
 {
     for (const Name &name : kNames) {
         if (name.placeholder == p)
             return name.text;
     }
-    return QLatin1String();
+    return {};
 }
 
 } // namespace
 
-QString getResult(const QString &rule, const QString &tax_rate, const Mondels &mondels)
+std::string getResult(std::string_view rule, std::string_view tax_rate, const Mondels &mondels)
 {
-    const QVector<Piece> pieces = cut(rule, !tax_rate.isEmpty());
-    QString result;
+    const std::vector<Piece> pieces = cut(rule, !tax_rate.empty());
+    std::string result;
     result.reserve(mondels.size() * (rule.size() + 48));
     for (const Mondel &m : mondels) {
         for (const Piece &piece : pieces) {
-            result.append(QStringView(rule).mid(piece.from, piece.length));
+            result += rule.substr(piece.from, piece.length);
             if (!piece.hasPlaceholder)
                 continue;
             if (isTaxPlaceholder(piece.placeholder) && !std::holds_alternative<Model_Tax>(m))
-                result.append(nameOf(piece.placeholder)); // an untaxed record keeps it as typed
+                result += nameOf(piece.placeholder); // an untaxed record keeps it as typed
             else
                 appendValue(result, m, piece.placeholder);
         }
-        result.append(QLatin1Char('\n'));
+        result += '\n';
     }
     return result;
 }
 
 namespace {
 
+bool isAsciiDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+char32_t asciiLower(char32_t c)
+{
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
+
 // The amount field's text in the characters the decimal reader knows, as the field's validator
 // reads the locale's characters: the locale's digits, decimal point, signs and exponent mark.
 // A digit-group separator (or the space that stands for a blank one) is never guessed at:
 // 1.000 means a thousand in one locale and one in another, so such text is refused.
-std::optional<QString> toPlainCharacters(const QString &text, const QLocale &locale)
+std::optional<std::string> toPlainCharacters(std::string_view text, const NumberLocale &locale)
 {
-    // Each of the locale's characters as a string: one UTF-16 unit with most locales, two
-    // where a digit lies outside the Basic Multilingual Plane.
-    const QString point(locale.decimalPoint());
-    const QString group(locale.groupSeparator());
-    const QString exponent(locale.exponential());
-    const QString positive(locale.positiveSign());
-    const QString negative(locale.negativeSign());
-    const QVector<uint> zero = QString(locale.zeroDigit()).toUcs4();
-    QString digits[10];
-    for (uint d = 0; d < 10; ++d) {
-        const uint code = (zero.isEmpty() ? uint('0') : zero.first()) + d;
-        digits[d] = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-    }
-    const bool blankGroup = group == QStringLiteral("\u00A0") || group == QStringLiteral("\u202F");
-
-    QString plain;
+    const bool blankGroup =
+        locale.groupSeparator == U'\u00A0' || locale.groupSeparator == U'\u202F';
+    std::string plain;
     plain.reserve(text.size());
-    for (qsizetype at = 0; at < text.size();) {
-        const auto takes = [&](const QString &s) {
-            if (s.isEmpty() || QStringView(text).mid(at, s.size()) != s)
-                return false;
-            at += s.size();
-            return true;
-        };
-        const QChar c = text.at(at);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            plain.append(c);
-            ++at;
-            continue;
-        }
-        bool digit = false;
-        for (int d = 0; d < 10 && !digit; ++d) {
-            if (takes(digits[d])) {
-                plain.append(QLatin1Char(char('0' + d)));
-                digit = true;
-            }
-        }
-        if (digit)
-            continue;
-        if (takes(group) || (blankGroup && c == QLatin1Char(' ')))
+    for (const char32_t c : decodeUtf8(text)) {
+        if (isAsciiDigit(c)) {
+            plain += char(c);
+        } else if (c >= locale.zeroDigit && c < locale.zeroDigit + 10) {
+            plain += char('0' + (c - locale.zeroDigit));
+        } else if (c == locale.groupSeparator || (blankGroup && c == U' ')) {
             return std::nullopt;
-        if (takes(point))
-            plain.append(QLatin1Char('.'));
-        else if (takes(positive) || takes(QStringLiteral("+")))
-            plain.append(QLatin1Char('+'));
-        else if (takes(negative) || takes(QStringLiteral("-")) || takes(QStringLiteral("\u2212")))
-            plain.append(QLatin1Char('-'));
-        else if (takes(exponent) || takes(exponent.toLower()) || takes(exponent.toUpper()))
-            plain.append(QLatin1Char('e'));
-        else
+        } else if (c == locale.decimalPoint) {
+            plain += '.';
+        } else if (c == locale.positiveSign || c == U'+') {
+            plain += '+';
+        } else if (c == locale.negativeSign || c == U'-' || c == U'\u2212') {
+            plain += '-';
+        } else if (asciiLower(c) == asciiLower(locale.exponential)) {
+            plain += 'e';
+        } else {
             return std::nullopt;
+        }
     }
     return plain;
 }
 
 } // namespace
 
-AmountStatus readContractAmount(const QString &text, Decimal *amount, const QLocale &locale)
+AmountStatus readContractAmount(std::string_view text, Decimal *amount, const NumberLocale &locale)
 {
-    const std::optional<QString> plain = toPlainCharacters(text, locale);
+    const std::optional<std::string> plain = toPlainCharacters(text, locale);
     if (!plain)
         return AmountStatus::NotANumber;
     Decimal value;
@@ -315,7 +298,7 @@ AmountStatus readContractAmount(const QString &text, Decimal *amount, const QLoc
     case Decimal::ReadStatus::Ok:
         break;
     }
-    const Decimal limit = *Decimal::fromText(QStringLiteral("100000000000000000"));
+    const Decimal limit = *Decimal::fromText("100000000000000000");
     if (value.abs() >= limit)
         return AmountStatus::TooLarge;
     if (value.scale() > 2) {

@@ -2,7 +2,7 @@
 
 #include "decimal.h"
 
-#include <QString>
+#include <string>
 
 // One payment installment: its percentage of the contract, the amount in figures (two decimals)
 // and the amount in words.
@@ -10,12 +10,12 @@ class Model
 {
 public:
     Model() = default;
-    Model(const Decimal &rate, const Decimal &lowMoney, const QString &upMoney)
+    Model(const Decimal &rate, const Decimal &lowMoney, const std::string &upMoney)
         : rate(rate), lowMoney(lowMoney), upMoney(upMoney)
     {
     }
 
     Decimal rate;
     Decimal lowMoney;
-    QString upMoney;
+    std::string upMoney;
 };

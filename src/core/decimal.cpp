@@ -120,27 +120,27 @@ void encode(const Parts &p, std::uint64_t (&w)[2])
 // value: trailing zeros of the digits give way to the exponent where there are too many digits
 // or the exponent is too small, zeros join the digits where the exponent is too large, and a
 // zero takes the nearest exponent there is. False when no decimal128 holds the value exactly.
-bool fitExactly(QByteArray &digits, long long &exponent)
+bool fitExactly(std::string &digits, long long &exponent)
 {
-    if (digits.isEmpty()) {
+    if (digits.empty()) {
         exponent = std::clamp<long long>(exponent, kMinExponent, kMaxExponent);
         return true;
     }
     int zeros = 0;
-    while (zeros < digits.size() && digits.at(digits.size() - 1 - zeros) == '0')
+    while (zeros < digits.size() && digits[digits.size() - 1 - zeros] == '0')
         ++zeros;
-    const long long excessDigits = std::max<long long>(digits.size() - kDigits, 0);
+    const long long excessDigits = std::max<long long>((long long)digits.size() - kDigits, 0);
     const long long belowRange = std::max<long long>(kMinExponent - exponent, 0);
     const long long drop = std::max(excessDigits, belowRange);
     if (drop > zeros)
         return false;
-    digits.chop(int(drop));
+    digits.resize(digits.size() - std::size_t(drop));
     exponent += drop;
     if (exponent > kMaxExponent) {
         const long long pad = exponent - kMaxExponent;
-        if (digits.size() + pad > kDigits)
+        if ((long long)digits.size() + pad > kDigits)
             return false;
-        digits.append(int(pad), '0');
+        digits.append(std::size_t(pad), '0');
         exponent = kMaxExponent;
     }
     return true;
@@ -163,10 +163,10 @@ Decimal Decimal::fromInt(int value)
     return d;
 }
 
-Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decimal *out)
+Decimal::ReadStatus Decimal::read(std::string_view text, Notation notation, Decimal *out)
 {
-    const int n = text.size();
-    int i = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     Parts p;
     if (notation == Notation::Scientific && i < n && (text[i] == '+' || text[i] == '-')) {
         p.negative = text[i] == '-';
@@ -174,18 +174,18 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
     }
 
     // Mantissa: the significant digits (leading zeros dropped) and the count of fraction digits.
-    QByteArray digits;
+    std::string digits;
     int mantissaDigits = 0;
     int fractionDigits = 0;
     bool seenPoint = false;
     for (; i < n; ++i) {
-        const QChar c = text[i];
+        const char c = text[i];
         if (c >= '0' && c <= '9') {
             ++mantissaDigits;
             if (seenPoint)
                 ++fractionDigits;
-            if (!digits.isEmpty() || c != '0')
-                digits.append(char(c.unicode()));
+            if (!digits.empty() || c != '0')
+                digits += c;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -210,7 +210,7 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
         for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
             ++exponentDigits;
             if (exponent < kSaturated)
-                exponent = exponent * 10 + (text[i].unicode() - '0');
+                exponent = exponent * 10 + (text[i] - '0');
         }
         if (exponentDigits == 0)
             return ReadStatus::Incomplete;
@@ -231,7 +231,7 @@ Decimal::ReadStatus Decimal::read(const QString &text, Notation notation, Decima
     return ReadStatus::Ok;
 }
 
-std::optional<Decimal> Decimal::fromText(const QString &text, Notation notation)
+std::optional<Decimal> Decimal::fromText(std::string_view text, Notation notation)
 {
     Decimal d;
     if (read(text, notation, &d) != ReadStatus::Ok)
@@ -262,27 +262,27 @@ struct Text
         return sign + len + 1;
     }
 
-    template <typename Char> void write(Char *out) const
+    void write(char *out) const
     {
         if (parts.negative && parts.coefficient != 0)
-            *out++ = Char('-');
+            *out++ = '-';
         if (scale == 0) {
             for (int k = 0; k < len; ++k)
-                *out++ = Char(digits[k]);
+                *out++ = digits[k];
             for (int k = 0; k < zeros; ++k)
-                *out++ = Char('0');
+                *out++ = '0';
         } else if (integerDigits <= 0) {
-            *out++ = Char('0');
-            *out++ = Char('.');
+            *out++ = '0';
+            *out++ = '.';
             for (int k = integerDigits; k < 0; ++k)
-                *out++ = Char('0');
+                *out++ = '0';
             for (int k = 0; k < len; ++k)
-                *out++ = Char(digits[k]);
+                *out++ = digits[k];
         } else {
             for (int k = 0; k < len; ++k) {
                 if (k == integerDigits)
-                    *out++ = Char('.');
-                *out++ = Char(digits[k]);
+                    *out++ = '.';
+                *out++ = digits[k];
             }
         }
     }
@@ -297,26 +297,18 @@ struct Text
 
 } // namespace
 
-QString Decimal::toString() const
+std::string Decimal::toString() const
 {
-    QString s;
+    std::string s;
     appendTo(s);
     return s;
 }
 
-void Decimal::appendTo(QString &out) const
+void Decimal::appendTo(std::string &out) const
 {
     const Text text(m_w);
-    const int at = out.size();
-    out.resize(at + text.size());
-    text.write(reinterpret_cast<char16_t *>(out.data() + at));
-}
-
-void Decimal::appendTo(QByteArray &out) const
-{
-    const Text text(m_w);
-    const int at = out.size();
-    out.resize(at + text.size());
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(text.size()));
     text.write(out.data() + at);
 }
 

@@ -8,14 +8,14 @@ class Model_Tax : public Model
 {
 public:
     Model_Tax() = default;
-    Model_Tax(const Decimal &rate, const Decimal &lowMoney, const QString &upMoney,
-              const QString &tax_rate, const Decimal &amount_notax, const Decimal &amount_tax)
+    Model_Tax(const Decimal &rate, const Decimal &lowMoney, const std::string &upMoney,
+              const std::string &tax_rate, const Decimal &amount_notax, const Decimal &amount_tax)
         : Model(rate, lowMoney, upMoney), tax_rate(tax_rate), amount_notax(amount_notax),
           amount_tax(amount_tax)
     {
     }
 
-    QString tax_rate;
+    std::string tax_rate;
     Decimal amount_notax;
     Decimal amount_tax;
 };

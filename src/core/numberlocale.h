@@ -1,0 +1,26 @@
+#pragma once
+
+// The characters in which a locale writes numbers, each a Unicode code point: what a number
+// field's validator and the contract amount's reading take for a digit, a decimal point, a
+// digit-group separator, the signs and the exponent mark. The window takes them from its
+// validator's locale; the page writes numbers as zh_CN does.
+struct NumberLocale
+{
+    char32_t decimalPoint = U'.';
+    char32_t groupSeparator = U',';
+    char32_t exponential = U'e';
+    char32_t positiveSign = U'+';
+    char32_t negativeSign = U'-';
+    char32_t zeroDigit = U'0'; // the digits are the ten code points from this one
+
+    // The C locale.
+    static NumberLocale c() { return NumberLocale(); }
+    // Chinese as written in mainland China: the C locale's characters, with an upper-case
+    // exponent mark.
+    static NumberLocale zhCN()
+    {
+        NumberLocale l;
+        l.exponential = U'E';
+        return l;
+    }
+};

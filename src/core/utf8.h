@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 text as code points, and back. A byte that starts no well-formed sequence reads as
+// U+FFFD, so that text from outside never makes a reader skip or misplace characters.
+std::u32string decodeUtf8(std::string_view text);
+void appendUtf8(std::string &out, char32_t c);

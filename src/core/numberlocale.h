@@ -15,12 +15,6 @@ struct NumberLocale
 
     // The C locale.
     static NumberLocale c() { return NumberLocale(); }
-    // Chinese as written in mainland China: the C locale's characters, with an upper-case
-    // exponent mark.
-    static NumberLocale zhCN()
-    {
-        NumberLocale l;
-        l.exponential = U'E';
-        return l;
-    }
+    // Chinese as written in mainland China: the C locale's characters.
+    static NumberLocale zhCN() { return NumberLocale(); }
 };

@@ -1,10 +1,17 @@
+#include "CoreBridge.h"
 #include "MyApp.h"
 #include "boxes.h"
+#include "core_text.h"
+#include "fieldcheck.h"
 #include "quiet.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,53 +254,27 @@ private slots:
         checkRowsConsistent();
     }
 
+    // The shared table of typed edits (tests/cases/typed-edits.json), which the page's fields
+    // are held to as well.
     void validatorsRefuseKeystrokes_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        for (const char *f : {"lineEdit_rate", "lineEdit_1", "added"}) {
-            const QByteArray p = QByteArray(f) + ": ";
-            QTest::newRow(p + "two digits") << f << "30"
-                                            << "30";
-            QTest::newRow(p + "third digit refused") << f << "123"
-                                                     << "12";
-            QTest::newRow(p + "hundred") << f << "100"
-                                         << "100";
-            QTest::newRow(p + "nothing after hundred") << f << "1000"
-                                                       << "100";
-            QTest::newRow(p + "hundred with decimals refused") << f << "100.5"
-                                                               << "100";
-            QTest::newRow(p + "two decimals") << f << "33.33"
-                                              << "33.33";
-            QTest::newRow(p + "third decimal refused") << f << "33.333"
-                                                       << "33.33";
-            QTest::newRow(p + "leading point") << f << ".5"
-                                               << ".5";
-            QTest::newRow(p + "lone point stays") << f << "."
-                                                  << ".";
-            QTest::newRow(p + "trailing point stays") << f << "6."
-                                                      << "6.";
-            QTest::newRow(p + "sign refused") << f << "-5"
-                                              << "5";
-            QTest::newRow(p + "letters refused") << f << "a1b"
-                                                 << "1";
-            QTest::newRow(p + "second point refused") << f << "1.2.3"
-                                                      << "1.23";
+        QFile file(QStringLiteral(":/cases/typed-edits.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray edits = QJsonDocument::fromJson(file.readAll())["edits"].toArray();
+        QVERIFY(edits.size() > 20);
+        const QHash<QString, QString> names{{"amount", "lineEdit_contractMoney"},
+                                            {"rate", "lineEdit_rate"},
+                                            {"ratio", "lineEdit_1"},
+                                            {"added", "added"}};
+        for (const QJsonValue &e : edits) {
+            const QString field = e["field"].toString();
+            QVERIFY2(names.contains(field), qPrintable(field));
+            QTest::newRow(qPrintable(field + ": " + e["name"].toString()))
+                << names.value(field) << e["typed"].toString() << e["holds"].toString();
         }
-        const char *money = "lineEdit_contractMoney";
-        QTest::newRow("amount: two decimals") << money << "1000.12"
-                                              << "1000.12";
-        QTest::newRow("amount: third decimal refused") << money << "1000.123"
-                                                       << "1000.12";
-        QTest::newRow("amount: minus sign") << money << "-12.5"
-                                            << "-12.5";
-        QTest::newRow("amount: exponent") << money << "1e3"
-                                          << "1e3";
-        QTest::newRow("amount: letters refused") << money << "12abc"
-                                                 << "12";
-        QTest::newRow("amount: lone point stays") << money << "."
-                                                  << ".";
     }
     void validatorsRefuseKeystrokes()
     {
@@ -309,6 +290,18 @@ private slots:
         }
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), shown);
+
+        // The same keys judged by the core, as the page's fields judge them.
+        const bool amount = field == QLatin1String("lineEdit_contractMoney");
+        const NumberLocale locale = numberLocale(edit->validator()->locale());
+        QString held;
+        for (const QChar c : typed) {
+            const std::string next = u8(held + c);
+            const Validity v = amount ? checkAmountText(next, locale) : checkPercentageText(next);
+            if (v != Validity::Invalid)
+                held += c;
+        }
+        QCOMPARE(held, shown);
     }
 
     // The percentage validator says the same of every text under either toolkit (Qt 5's

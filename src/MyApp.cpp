@@ -4,7 +4,6 @@
 #include "InertDocument.h"
 #include "ScreenFitArea.h"
 #include "calculate.h"
-#include "window_platform.h"
 
 #include <QDir>
 #include <QDoubleValidator>
@@ -221,11 +220,18 @@ void MyApp::removeFKCS()
     placeResultPane();
 }
 
-void MyApp::showBox(const Box &box, QMessageBox::StandardButtons buttons,
-                    const std::function<void(QMessageBox::StandardButton)> &answered)
+QMessageBox::StandardButton MyApp::showBox(const Box &box, QMessageBox::StandardButtons buttons)
 {
-    window_platform::showMessage(this, iconOf(box.kind), fromCore(box.title), fromCore(box.text),
-                                 buttons, answered);
+    const QString title = fromCore(box.title);
+    const QString text = fromCore(box.text);
+    switch (iconOf(box.kind)) {
+    case QMessageBox::Warning:
+        return QMessageBox::warning(this, title, text, buttons);
+    case QMessageBox::Question:
+        return QMessageBox::question(this, title, text, buttons);
+    default:
+        return QMessageBox::critical(this, title, text, buttons);
+    }
 }
 
 Fields MyApp::fields() const
@@ -250,13 +256,9 @@ void MyApp::showResult()
         showBox(outcome.box, QMessageBox::Ok);
         return;
     case Outcome::Step::Asked:
-        // The answer may come after this returns (in a page): the fields it was asked about go
-        // with the question.
-        showBox(outcome.box, QMessageBox::Yes | QMessageBox::No,
-                [this, input, locale](QMessageBox::StandardButton answer) {
-                    if (answer == QMessageBox::Yes)
-                        showOutcome(calculate(input, locale, true));
-                });
+        // Any answer but Yes (No, or the box closed) changes nothing.
+        if (showBox(outcome.box, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            showOutcome(calculate(input, locale, true));
         return;
     case Outcome::Step::Done:
         showOutcome(outcome);

@@ -4,20 +4,17 @@
 //
 //   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
 //               startup.h scales for high-density screens and turns the toolkit's failure to
-//               open any window into one line and exit status 1; window_platform.h shows the
-//               window and its message boxes as a desktop's or as the whole browser page's
-//               (with the page's own Chinese font), one side each; a page's side places the
-//               grid's widgets for the page's width (PageLayout.h: one column on a phone)
+//               open any window into one line and exit status 1
 //   MyApp (this file) ── the window: rule editor, amount, tax rate, ratio rows, result pane,
 //     all on one grid in a plain widget, held by a ScreenFitArea (ScreenFitArea.h) that lets
 //     the window grow with the grid until the screen is full and scrolls the grid from there
 //     增加付款次数 → addFKCS()      减少付款次数 → removeFKCS() (its warning from the core)
 //     计算 → showResult(): hands the fields' texts to the core's command and shows what it
-//            says; every box goes through window_platform::showMessage, whose answer a
-//            desktop waits for and a page gets later
+//            says: a modal box (waited for), or the result
 //   CoreBridge.h ── the window's texts (QString) as the core's (UTF-8), and the amount
 //     validator's locale as the core's NumberLocale
-//   core/ ── standard C++ and the decimal library, no toolkit; the same code in the page:
+//   core/ ── standard C++ and the decimal library, no toolkit; the same code runs in the
+//     browser's page (packaging/web), compiled to WebAssembly (page/page_api.cpp):
 //     calculate.h  calculate(): the checks in their order (a refusal's box), the remainder
 //                  question (asked, then run again on Yes), and the result: the appended
 //                  row's percentage, the pane's text, whether it is markup, the trace
@@ -42,8 +39,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
-
-#include <functional>
 
 struct Box;
 struct Fields;
@@ -78,8 +73,8 @@ public:
 private:
     // The fields' texts, as the calculate command reads them.
     Fields fields() const;
-    void showBox(const Box &box, QMessageBox::StandardButtons buttons,
-                 const std::function<void(QMessageBox::StandardButton)> &answered = {});
+    // A modal message box of the core's, waited for; the button pressed (Escape gives No).
+    QMessageBox::StandardButton showBox(const Box &box, QMessageBox::StandardButtons buttons);
     // The command's result: the remainder's row, if one was agreed, and the result pane.
     void showOutcome(const Outcome &outcome);
     void placeResultPane();

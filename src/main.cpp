@@ -1,7 +1,6 @@
 #include "MyApp.h"
 #include "platform.h"
 #include "startup.h"
-#include "window_platform.h"
 
 #include <QApplication>
 
@@ -13,8 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.payclause.payclause"));
-    window_platform::prepareApplication();
     MyApp window;
-    window_platform::showMainWindow(window);
+    window.show();
     return app.exec();
 }

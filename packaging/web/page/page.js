@@ -1,202 +1,315 @@
-// Starts the program in the page: downloads the .wasm with a progress bar, compiles it, and
-// hands it to Qt's loader; says in Chinese when the browser cannot run it or the download
-// fails. The service worker (sw.js) keeps the page working offline after the first visit.
-'use strict';
+// The page: the window's form in HTML, on the program's own core (core-api.js). The fields
+// admit what the desktop's fields admit, 增加付款次数 and 减少付款次数 add and remove rows as the
+// desktop does, and 计算 shows the core's boxes as modal dialogs and its result in the pane;
+// 复制 puts the whole clause on the clipboard. The trace goes to the console.
+const $ = (id) => document.getElementById(id);
+const rule = $('rule');
+const contract = $('contract');
+const taxRate = $('rate');
+const rows = $('rows');
+const pane = $('result');
+const box = $('box');
+const status = $('status');
+const copied = $('copied');
 
-(async () => {
-  const screen = document.getElementById('screen');
-  const loading = document.getElementById('loading');
-  const status = document.getElementById('status');
-  const progress = document.getElementById('progress');
-  const reload = document.getElementById('reload');
-  // The .wasm beside this script: the same release's folder.
-  const wasmUrl = new URL('payclause.wasm', document.currentScript.src);
-  const fail = (text, { offerReload = false } = {}) => {
-    status.textContent = text;
-    progress.hidden = true;
-    reload.hidden = !offerReload;
-    loading.classList.add('failed');
-    loading.hidden = false;
-  };
-  reload.addEventListener('click', () => location.reload());
+// --- The core, loaded once; what cannot load is said in Chinese ---------------------------------
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
-    fail('此浏览器不支持 WebAssembly，无法运行本程序。请使用新版的 Chrome、Edge、Firefox 或 Safari 打开本页。');
+class Fault extends Error {}
+
+function sayFault(text) {
+  status.replaceChildren(text);
+  const again = document.createElement('button');
+  again.type = 'button';
+  again.textContent = '重新加载';
+  again.addEventListener('click', () => location.reload());
+  status.append(again);
+}
+
+// The program's file (core.wasm beside this script), fetched and compiled here, so that a
+// missing file and a cut download are told apart from each other.
+async function compileProgram(imports) {
+  let response;
+  try {
+    response = await fetch(new URL('core.wasm', import.meta.url));
+  } catch {
+    throw new Fault('无法下载计算程序，请检查网络后重新加载本页。');
+  }
+  if (!response.ok)
+    throw new Fault(`找不到计算程序（core.wasm，HTTP ${response.status}），请重新加载本页；若仍如此，请告知网站管理员。`);
+  let bytes;
+  try {
+    bytes = await response.arrayBuffer();
+  } catch {
+    throw new Fault('计算程序下载不完整，请检查网络后重新加载本页。');
+  }
+  try {
+    return await WebAssembly.instantiate(bytes, imports);
+  } catch {
+    throw new Fault('计算程序下载不完整或已损坏，请检查网络后重新加载本页。');
+  }
+}
+
+async function loadCore() {
+  if (typeof WebAssembly !== 'object')
+    throw new Fault('这个浏览器不支持 WebAssembly，无法计算。请换用较新的浏览器（Chrome、Edge、Firefox 或 Safari）。');
+  let api;
+  try {
+    api = await import('./core-api.js');
+  } catch {
+    throw new Fault('计算程序的文件未能下载，请检查网络后重新加载本页。');
+  }
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  return Promise.race([failure, api.openCore({
+    instantiateWasm(imports, receive) {
+      compileProgram(imports).then((r) => receive(r.instance, r.module), failed);
+      return {};
+    },
+  })]);
+}
+
+const coreReady = loadCore();
+let core = null; // once loaded: the number fields take typing only from then on
+coreReady.then((loaded) => {
+  core = loaded;
+  for (const field of numberFields())
+    field.readOnly = false;
+  document.documentElement.dataset.ready = '';
+}, (error) => {
+  sayFault(error instanceof Fault ? error.message : '计算程序未能启动，请重新加载本页。');
+  console.error(error);
+});
+
+// --- The number fields: an edit their validator calls invalid is undone -------------------------
+
+const kept = new WeakMap(); // field -> { value, start, end } before the edit under way
+
+function numberFields() {
+  return [contract, taxRate, ...rows.querySelectorAll('input')];
+}
+
+function remember(field) {
+  kept.set(field, { value: field.value, start: field.selectionStart, end: field.selectionEnd });
+}
+
+function guard(field, judge) {
+  remember(field);
+  field.addEventListener('beforeinput', () => remember(field));
+  field.addEventListener('input', () => {
+    if (!core)
+      return;
+    const before = kept.get(field);
+    if (judge(core)(field.value) !== 'invalid') {
+      remember(field);
+      return;
+    }
+    field.value = before.value;
+    field.setSelectionRange(before.start, before.end);
+  });
+}
+
+guard(contract, (core) => core.checkAmount);
+guard(taxRate, (core) => core.checkPercentage);
+guard($('ratio1'), (core) => core.checkPercentage);
+
+// --- Rows ---------------------------------------------------------------------------------------
+
+function ratioFields() {
+  return [...rows.querySelectorAll('input')];
+}
+
+function addRow() {
+  const n = ratioFields().length + 1;
+  const row = document.createElement('div');
+  row.className = 'row';
+  const label = document.createElement('label');
+  label.htmlFor = `ratio${n}`;
+  label.textContent = `第${n}次比例:`;
+  const field = document.createElement('input');
+  field.id = `ratio${n}`;
+  field.inputMode = 'decimal';
+  field.placeholder = '%';
+  field.autocomplete = 'off';
+  row.append(label, field);
+  rows.append(row);
+  guard(field, (core) => core.checkPercentage);
+  return field;
+}
+
+// --- Message boxes: modal dialogs, the rest of the page inert -----------------------------------
+
+// The answer: 'yes', 'no' (also Escape) or 'ok'.
+function showBox({ kind, title, text }) {
+  return new Promise((resolve) => {
+    box.dataset.kind = kind;
+    $('box-title').textContent = title;
+    $('box-text').textContent = text;
+    const question = kind === 'question';
+    $('box-yes').hidden = $('box-no').hidden = !question;
+    $('box-ok').hidden = question;
+    box.returnValue = '';
+    box.addEventListener('close', () => resolve(box.returnValue || (question ? 'no' : 'ok')),
+      { once: true });
+    box.showModal();
+    // Enter answers with the focused button: Yes for the question, as the desktop's default.
+    $(question ? 'box-yes' : 'box-ok').focus();
+  });
+}
+
+$('add').addEventListener('click', () => addRow());
+
+$('remove').addEventListener('click', async () => {
+  const fields = ratioFields();
+  if (fields.length === 1) {
+    await showBox((await coreReady).lastRowWarning());
     return;
   }
+  fields.at(-1).closest('.row').remove();
+});
 
-  // A download that did not arrive whole: the line was cut, or the server has no such file
-  // (the page was left open across a release that removed it).
-  class DownloadFailed extends Error {}
+// --- 计算 -------------------------------------------------------------------------------------
 
-  // The .wasm's size as built: the response may be compressed, so its Content-Length is not.
-  const size = Number(document.documentElement.dataset.wasmSize) || 0;
-  const compiled = (async () => {
-    let response;
-    try {
-      response = await fetch(wasmUrl);
-    } catch {
-      throw new DownloadFailed('无法连接到服务器，程序没有下载。请检查网络连接，然后重新加载本页。');
-    }
-    if (!response.ok)
-      throw new DownloadFailed(`程序文件下载失败（HTTP ${response.status}），本页可能已经更新。请重新加载本页。`);
-    const reader = response.body.getReader();
-    const chunks = [];
-    let received = 0;
-    try {
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done)
-          break;
-        chunks.push(value);
-        received += value.length;
-        if (size > 0)
-          progress.value = Math.min(received / size, 1);
-      }
-    } catch {
-      received = -1;
-    }
-    if (received < 0 || (size > 0 && received !== size))
-      throw new DownloadFailed('程序下载中断，没有下载完整。请检查网络连接，然后重新加载本页。');
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    status.textContent = '正在启动……';
-    progress.removeAttribute('value'); // compiling: no measure of its own
-    return WebAssembly.compile(bytes);
-  })();
+// The rule as the desktop's editor reads it back: its separators of lines and paragraphs as
+// line feeds, and a no-break space as a plain one.
+const plainRule = () => rule.value.replace(/[\u2028\u2029]/g, '\n').replace(/\u00a0/g, ' ');
 
-  // A click on the window while a message box is up moves the browser's focus to the window,
-  // which the box blocks, so that the keys typed next would reach neither (Escape would not
-  // answer the box). The focus goes back to the box, as a desktop gives it back.
-  screen.addEventListener('pointerdown', (event) => {
-    const clicked = event.composedPath().find((node) => node.classList?.contains('qt-window'));
-    if (!clicked?.classList.contains('blocked'))
+let calculating = false;
+$('count').addEventListener('click', async () => {
+  if (calculating || box.open)
+    return;
+  calculating = true;
+  try {
+    const core = await coreReady;
+    const fields = {
+      rule: plainRule(), contract: contract.value, taxRate: taxRate.value,
+      ratios: ratioFields().map((f) => f.value),
+    };
+    let outcome = core.calculate(fields);
+    if (outcome.step === 'refused') {
+      await showBox(outcome.box);
       return;
-    setTimeout(() => {
-      const open = [...clicked.getRootNode().querySelectorAll('.qt-window:not(.blocked)')].pop();
-      open?.querySelector('canvas')?.focus();
-    });
-  }, true);
-
-  // Screen readers. The toolkit mirrors the window in HTML for a screen reader once a button of
-  // its own is pressed: a hidden one in English in each of its windows. The page offers the
-  // choice in Chinese as its first Tab stop instead, and keeps it for the next visit on this
-  // browser; the toolkit's buttons are hidden (no Tab stop, nothing read out) and pressed by the
-  // page when the choice is made.
-  const reader = document.getElementById('reader');
-  const READER_KEY = 'payclause-screen-reader';
-  let readerOn = false;
-  try {
-    readerOn = localStorage.getItem(READER_KEY) === 'on';
-  } catch {
-    // no storage (a browser's setting): the choice lasts as long as the page
-  }
-  reader.hidden = readerOn;
-  // The toolkit's hidden text input: where its keyboard focus lives while a field has the focus.
-  const textInput = () =>
-    [...document.body.querySelectorAll(':scope > input')].find((input) => 'data-qinputcontext' in input);
-  const watchWindows = (shadow) => {
-    const watch = new MutationObserver(() => look());
-    const look = () => {
-      const buttons = shadow.querySelectorAll('button.hidden-visually-read-by-screen-reader');
-      for (const button of buttons)
-        button.hidden = true;
-      if (readerOn && buttons.length > 0) {
-        buttons[0].click(); // the toolkit's mirror, for all its windows from now on
-        watch.disconnect(); // and its windows come without such a button
-      }
-    };
-    watch.observe(shadow, { childList: true, subtree: true });
-    look();
-  };
-  const untilScreen = () => {
-    const shadow = screen.querySelector('#qt-shadow-container')?.shadowRoot;
-    if (shadow)
-      watchWindows(shadow);
-    else
-      requestAnimationFrame(untilScreen);
-  };
-  untilScreen();
-  reader.addEventListener('click', () => {
-    readerOn = true;
-    try {
-      localStorage.setItem(READER_KEY, 'on');
-    } catch {
-      // kept for this visit only
     }
-    const shadow = screen.querySelector('#qt-shadow-container')?.shadowRoot;
-    shadow?.querySelector('button.hidden-visually-read-by-screen-reader')?.click();
-    reader.hidden = true;
-    // Back to the window, where the keyboard focus was.
-    textInput()?.focus();
-  });
-
-  // A phone's keyboard covers the lower part of the page without making it smaller: the window
-  // takes the part still visible, so that the field being typed in stays in sight (the window
-  // scrolls it back into view). Zoomed in, the page keeps its size and the browser pans.
-  if (window.visualViewport) {
-    const view = window.visualViewport;
-    const fit = () => {
-      const zoomed = Math.abs(view.scale - 1) > 0.01;
-      screen.style.bottom = zoomed ? '' : 'auto';
-      screen.style.height = zoomed ? '' : `${Math.round(view.height)}px`;
-      screen.style.top = zoomed ? '' : `${Math.round(view.offsetTop)}px`;
-    };
-    view.addEventListener('resize', fit);
-    view.addEventListener('scroll', fit);
-    fit();
-  }
-
-  // Said as soon as it is known; the loader's own failure, which follows, then adds nothing.
-  let downloadFailed = false;
-  compiled.catch((error) => {
-    if (error instanceof DownloadFailed) {
-      downloadFailed = true;
-      fail(error.message, { offerReload: true });
+    if (outcome.step === 'asked') {
+      if (await showBox(outcome.box) !== 'yes')
+        return;
+      outcome = core.calculate(fields, true);
     }
-  });
-
-  // The program's standard output (the trace) in the console, one message for what one turn
-  // of the program wrote: emscripten makes a message of every line, and a message costs the
-  // browser far more than its text (400 rows' trace took longer than computing them).
-  let written = [];
-  const print = (line) => {
-    if (written.length === 0)
-      queueMicrotask(() => {
-        console.log(written.join('\n'));
-        written = [];
-      });
-    written.push(line);
-  };
-
-  try {
-    await qtLoad({
-      print,
-      qt: {
-        containerElements: [screen],
-        module: compiled,
-        entryFunction: window.payclause_entry,
-        onLoaded: () => {
-          loading.hidden = true;
-          // For offline use, once the program runs, so that storing the files does not slow its
-          // first download (the worker's requests are answered from the browser's cache where
-          // the server allows). The page works without it: a browser may have no service
-          // workers (some private windows) or refuse to register one.
-          if ('serviceWorker' in navigator)
-            navigator.serviceWorker.register('sw.js').catch(() => {});
-        },
-        onExit: (exit) => {
-          if (exit.crashed && !downloadFailed)
-            fail(`程序出错，已停止运行：${exit.text}`, { offerReload: true });
-        },
-      },
-    });
+    if (outcome.appended !== null) {
+      const field = addRow();
+      field.value = outcome.appended; // written by the program: not judged as typing
+      remember(field);
+    }
+    showResult(outcome.pane, outcome.markup);
   } catch (error) {
-    if (!downloadFailed)
-      fail(`程序无法启动：${error && error.message ? error.message : error}`, { offerReload: true });
+    if (!(error instanceof Fault))
+      throw error;
+  } finally {
+    calculating = false;
   }
-})();
+});
+
+// --- The result pane ----------------------------------------------------------------------------
+
+// What of a rule's markup the pane shows: the elements of the desktop's HTML reader that only
+// lay text out, with the attributes that only lay it out. No script, style sheet, image,
+// frame, form or link target, and no attribute that names an address: nothing runs, nothing
+// is fetched, and a click goes nowhere.
+const SHOWN = new Set(['a', 'address', 'b', 'big', 'blockquote', 'br', 'caption', 'center', 'cite',
+  'code', 'dd', 'dfn', 'div', 'dl', 'dt', 'em', 'font', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',
+  'i', 'kbd', 'li', 'nobr', 'ol', 'p', 'pre', 's', 'samp', 'small', 'span', 'strong', 'sub', 'sup',
+  'table', 'tbody', 'td', 'tfoot', 'th', 'thead', 'tr', 'tt', 'u', 'ul', 'var']);
+const DROPPED = new Set(['script', 'style', 'title', 'head', 'template', 'noscript', 'iframe',
+  'object', 'embed', 'svg', 'math', 'textarea', 'select', 'option']);
+const ATTRIBUTES = new Set(['align', 'valign', 'colspan', 'rowspan', 'border', 'cellpadding',
+  'cellspacing', 'width', 'color', 'bgcolor', 'size', 'face', 'dir', 'start', 'type']);
+
+function shownMarkup(html) {
+  // A parsed document of its own: parsing it runs no script and loads nothing.
+  const parsed = new DOMParser().parseFromString(html, 'text/html');
+  const copy = (from, to) => {
+    for (const node of from.childNodes) {
+      if (node.nodeType === Node.TEXT_NODE) {
+        to.append(node.data);
+      } else if (node.nodeType === Node.ELEMENT_NODE) {
+        const name = node.localName;
+        if (DROPPED.has(name))
+          continue;
+        if (!SHOWN.has(name)) {
+          copy(node, to); // its text and what it holds, without itself (html, body, qt, img ...)
+          continue;
+        }
+        const element = document.createElement(name);
+        for (const { name: attribute, value } of node.attributes) {
+          if (ATTRIBUTES.has(attribute))
+            element.setAttribute(attribute, value);
+        }
+        copy(node, element);
+        to.append(element);
+      }
+    }
+  };
+  const shown = document.createDocumentFragment();
+  copy(parsed.body, shown);
+  return shown;
+}
+
+function showResult(text, markup) {
+  pane.classList.toggle('markup', markup);
+  pane.dataset.text = text;
+  if (markup)
+    pane.replaceChildren(shownMarkup(text));
+  else
+    pane.replaceChildren(text);
+  copied.textContent = '';
+}
+
+// --- 复制 -------------------------------------------------------------------------------------
+
+function copiedSay(text, failed = false) {
+  copied.classList.toggle('failed', failed);
+  copied.textContent = text;
+}
+
+// The last way, where the clipboard's interface is missing: the pane's text selected and copied.
+function copyBySelection() {
+  const selection = getSelection();
+  selection.selectAllChildren(pane);
+  const done = document.execCommand('copy');
+  selection.removeAllRanges();
+  return done;
+}
+
+$('copy').addEventListener('click', () => {
+  if (!pane.textContent) {
+    copiedSay('还没有计算结果。');
+    return;
+  }
+  const markup = pane.classList.contains('markup');
+  const text = markup ? pane.innerText : pane.dataset.text;
+  const said = () => copiedSay('已复制全部条款。');
+  const failed = () => copiedSay('未能复制：请选中结果后复制（手机上长按选择）。', true);
+  // Handed to the clipboard within the click itself, as Safari asks.
+  try {
+    if (navigator.clipboard && window.ClipboardItem) {
+      const parts = { 'text/plain': new Blob([text], { type: 'text/plain' }) };
+      if (markup)
+        parts['text/html'] = new Blob([pane.innerHTML], { type: 'text/html' });
+      navigator.clipboard.write([new ClipboardItem(parts)]).then(said, () => {
+        navigator.clipboard.writeText(text).then(said, () => (copyBySelection() ? said() : failed()));
+      });
+    } else if (navigator.clipboard) {
+      navigator.clipboard.writeText(text).then(said, () => (copyBySelection() ? said() : failed()));
+    } else {
+      copyBySelection() ? said() : failed();
+    }
+  } catch {
+    copyBySelection() ? said() : failed();
+  }
+});
+
+// --- Offline ------------------------------------------------------------------------------------
+
+// The service worker keeps this release for a visit without a line; a browser without one
+// (or that refuses it) simply goes without.
+if ('serviceWorker' in navigator)
+  navigator.serviceWorker.register('sw.js').catch(() => {});

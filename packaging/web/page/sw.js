@@ -1,16 +1,28 @@
 // Keeps the page working offline and every visit on one release. At installation it stores
-// this release's files in a cache named after the release; once it takes over it removes the
-// caches of earlier releases. The page itself (index.html) is asked of the server first, so
-// that a reload after a new release runs the new one, and taken from the cache only when the
-// server cannot be reached; the program's files sit in a folder named after their release,
-// so the page of one release never loads another's. The build writes the release and the list.
+// this release's files in a cache named after the page's scope and the release, and only a
+// page that names this same release (a server already on the next release makes this
+// installation fail, and the next one takes over); once it takes over it removes the caches
+// of earlier releases of the same scope, never another copy's on the same host. The page
+// itself is asked of the server first, so that a reload after a new release runs the new one,
+// and taken from the cache only when the server gives no answer in time; the program's files
+// sit in a folder named after their release, so the page of one release never loads another's.
+// The build writes the release and the list.
 'use strict';
 
-const CACHE = 'payclause-@RELEASE@';
+const RELEASE = '@RELEASE@';
 const FILES = @FILES@;
+const PREFIX = `payclause ${self.registration.scope} `;
+const CACHE = PREFIX + RELEASE;
 // How long the page waits for the server before it opens from the cache (a line that
 // connects but does not answer).
 const NETWORK_WAIT_MS = 4000;
+
+// A response as the cache keeps it: whole, and not marked as redirected (a redirected
+// response cannot answer a navigation).
+async function kept(response) {
+  const headers = { 'Content-Type': response.headers.get('Content-Type') || '' };
+  return new Response(await response.arrayBuffer(), { status: 200, headers });
+}
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -19,10 +31,13 @@ self.addEventListener('install', (event) => {
       const response = await fetch(file, { cache: 'no-cache' });
       if (!response.ok)
         throw new Error(`${file}: HTTP ${response.status}`);
-      // Read whole, then stored: a large streamed response cannot be put as it arrives.
-      const body = await response.arrayBuffer();
-      const headers = { 'Content-Type': response.headers.get('Content-Type') || '' };
-      await cache.put(file, new Response(body, { headers }));
+      const copy = await kept(response);
+      if (file === './' || file === 'index.html') {
+        const page = await copy.clone().text();
+        if (!page.includes(`data-release="${RELEASE}"`))
+          throw new Error(`${file} is not release ${RELEASE}`);
+      }
+      await cache.put(file, copy);
     }
     await self.skipWaiting();
   })());
@@ -31,25 +46,28 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {
-      if (name.startsWith('payclause-') && name !== CACHE)
+      if (name.startsWith(PREFIX) && name !== CACHE)
         await caches.delete(name);
     }
     await self.clients.claim();
   })());
 });
 
+async function fromCache(request) {
+  return (await caches.open(CACHE)).match(request, { ignoreSearch: true });
+}
+
 // The page from the server, or from the cache when the server gives no answer in time.
 async function pageFirstFromServer(request) {
-  const controller = new AbortController();
-  const timer = setTimeout(() => controller.abort(), NETWORK_WAIT_MS);
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve(null), NETWORK_WAIT_MS); });
+  const asked = fetch(request).catch(() => null);
   try {
-    // By its address: a navigation's own request cannot be given a signal.
-    return await fetch(request.url, { signal: controller.signal });
-  } catch (error) {
-    const hit = await (await caches.open(CACHE)).match(request, { ignoreSearch: true });
-    if (hit)
-      return hit;
-    throw error;
+    const answer = await Promise.race([asked, late]);
+    if (answer)
+      return answer;
+    const hit = await fromCache(request);
+    return hit || (await asked) || Response.error();
   } finally {
     clearTimeout(timer);
   }
@@ -63,9 +81,5 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(pageFirstFromServer(request));
     return;
   }
-  event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(request, { ignoreSearch: true });
-    return hit || fetch(request);
-  })());
+  event.respondWith((async () => (await fromCache(request)) || fetch(request))());
 });

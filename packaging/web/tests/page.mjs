@@ -1,105 +1,124 @@
-// What the browser tests do with a page in Chromium and Firefox (puppeteer): open it and wait
-// for its window, type, run the typical run, read the result pane through the clipboard, and
-// press a point of the window.
+// The page as puppeteer drives it in Chromium and Firefox: a page opened with its console
+// kept, keys and text as a person gives them, the typical run by keyboard alone, and what the
+// page shows read back from it.
 import { key } from './browsers.mjs';
-import {
-  TYPICAL_PANE, TYPICAL_TRACE, isTraceLine, paneLines, until, windowsInPage,
-} from './typical.mjs';
+import { TYPICAL_PANE, TYPICAL_TRACE, isTraceLine, until } from './typical.mjs';
 
-// The page's windows: their titles, and which one is blocked by a modal box.
-export const windows = (page) => page.evaluate(windowsInPage);
+// The Tab stops of the window, in the desktop's order (the 复制 control beside the pane).
+export const TAB_STOPS = ['rule', 'result', 'copy', 'contract', 'count', 'add', 'remove', 'rate', 'ratio1'];
 
-export async function typed(page, text) {
-  await page.keyboard.type(text, { delay: 30 });
+export async function grantClipboard(browser, url, name) {
+  if (name === 'chromium')
+    await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write',
+      'clipboard-sanitized-write']);
 }
 
-// A page of the site opened fresh, with its console collected; resolves once the window stands.
-export async function openPage(browser, url, viewport) {
+// Until the page's core is loaded (its number fields then take typing).
+export async function ready(page) {
+  await page.waitForFunction(() => 'ready' in document.documentElement.dataset, { timeout: 30000 });
+}
+
+// A page at its address with the viewport given, its console's lines kept and the core loaded.
+export async function openPage(browser, url, viewport, { beforeLoad, wait = true } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (beforeLoad)
+    await page.evaluateOnNewDocument(beforeLoad);
   const consoleLines = [];
+  const errors = [];
   page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-  page.on('pageerror', (error) => consoleLines.push(`page error: ${error.message}`));
+  page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url, { waitUntil: 'load' });
-  await windowShown(page);
-  return { page, consoleLines };
+  if (wait)
+    await ready(page);
+  return { page, consoleLines, errors };
 }
 
-export async function windowShown(page) {
-  await until('the window', async () => {
-    const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
-    return hidden && (await windows(page)).length === 1;
-  });
-  // Two animation frames: the window's first one painted.
-  await page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// Text typed as a keyboard types it, a key at a time.
+export async function typed(page, text) {
+  await page.keyboard.type(text, { delay: 10 });
 }
 
-// The typical run by keyboard alone. Focus starts in the rule editor, where Tab is typed, so the
-// way out is backwards: the focus order is rule, result pane, amount, 计算, 增加付款次数,
-// 减少付款次数, tax rate, the ratio rows.
-export async function typicalRun(page, consoleLines) {
-  const before = consoleLines.length;
-  await key(page, 'Tab', 6, 'Shift'); // the amount
-  await typed(page, '1000');
-  await key(page, 'Tab', 2);
-  await key(page, ' '); // 增加付款次数: row 2
-  await key(page, 'Tab', 2);
-  await typed(page, '13'); // the tax rate
-  await key(page, 'Tab');
-  await typed(page, '30'); // row 1
-  await key(page, 'Tab');
-  await typed(page, '50'); // row 2
-  await key(page, 'Tab', 5, 'Shift');
-  await key(page, ' '); // 计算
-  await until('the remainder question', async () => {
-    const w = await windows(page);
-    return w.length === 2 && w.some((x) => x.title === '提示');
-  });
-  await key(page, 'Enter'); // Yes: a third installment takes the rest
-  await until('the question to close', async () => (await windows(page)).length === 1);
-  const trace = await until('the trace', () => {
-    const lines = consoleLines.slice(before).map((l) => l.trim()).filter(isTraceLine);
-    return lines.length >= 4 ? lines : null;
-  });
-  if (trace.join('\n') !== TYPICAL_TRACE.join('\n'))
-    throw new Error(`the trace is not the typical run's:\n${trace.join('\n')}`);
-  const pane = await paneThroughClipboard(page);
-  if (pane.join('\n') !== TYPICAL_PANE.join('\n'))
-    throw new Error(`the result pane is not the typical run's:\n${pane.join('\n')}`);
-  return { trace, pane };
-}
+export const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.localName);
 
-// From 计算, back to the result pane (amount, then pane), select all, copy; the clipboard read
-// back as the page reads it.
-export async function paneThroughClipboard(page, wait = 10000) {
-  await page.evaluate(() => navigator.clipboard.writeText('(empty)'));
-  await key(page, 'Tab', 2, 'Shift');
-  await key(page, 'a', 1, 'Control');
-  await key(page, 'c', 1, 'Control');
-  const text = await until('the clipboard', async () => {
-    const t = await page.evaluate(() => navigator.clipboard.readText());
-    return t !== '(empty)' ? t : null;
-  }, wait).catch(() => '(empty)');
-  return paneLines(text);
-}
-
-// For the browser's own pages, or a context's (an incognito one: storage of its own).
-export async function grantClipboard(browserOrContext, url, name) {
-  if (name === 'chromium') {
-    const context = browserOrContext.defaultBrowserContext?.() ?? browserOrContext;
-    await context.overridePermissions(new URL(url).origin,
-      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+// Moves the focus with Tab (or Shift+Tab) until the element of that id has it.
+export async function tabTo(page, id, backwards = false) {
+  for (let i = 0; i < 40; i++) {
+    if (await focused(page) === id)
+      return;
+    await key(page, 'Tab', 1, backwards ? 'Shift' : null);
   }
+  throw new Error(`Tab never reached #${id}`);
 }
 
-// Where 计算 stands in the window on a wide page: the button column is the grid's middle, and
-// 计算 its top row.
-export const COUNT_BUTTON = { widthFraction: 0.5, y: 25 };
+export const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
+export const paneText = (page) => page.$eval('#result', (e) => e.innerText);
+export const paneLines = (text) => text.replace(/\r/g, '').split('\n').map((l) => l.replace(/\s+$/, '')).filter((l) => l);
 
-// A mouse click at a point of the window: across at a fraction of the page's width, down in
-// pixels.
-export async function clickAt(page, { widthFraction, y }) {
-  const width = await page.evaluate(() => innerWidth);
-  await page.mouse.click(Math.round(width * widthFraction), y);
+// The open message box: its role, title, text and the buttons shown, or null.
+export const openBox = (page) => page.evaluate(() => {
+  const box = document.getElementById('box');
+  if (!box.open)
+    return null;
+  return {
+    role: box.getAttribute('role'),
+    kind: box.dataset.kind,
+    title: document.getElementById('box-title').textContent,
+    text: document.getElementById('box-text').textContent,
+    buttons: [...box.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent),
+    focused: document.activeElement?.id,
+  };
+});
+
+export async function boxShown(page) {
+  return until('a message box', () => openBox(page), 10000);
+}
+
+export async function boxGone(page) {
+  await until('the message box to close', async () => (await openBox(page)) === null, 10000);
+}
+
+// What a check compares before and after a refusal: every field, the rows and the pane.
+export const state = (page) => page.evaluate(() => ({
+  fields: [...document.querySelectorAll('input, textarea')].map((e) => `${e.id}=${e.value}`),
+  pane: document.getElementById('result').innerHTML,
+}));
+
+export function traceOf(consoleLines) {
+  return consoleLines.filter(isTraceLine);
+}
+
+// The typical run by keyboard alone, as the desktop's: amount 1000, tax rate 13, rows 30 and
+// 50 (增加付款次数 by Enter), 计算, and Enter on the question's default answer, Yes.
+export async function typicalRun(page, consoleLines) {
+  await page.evaluate(() => document.activeElement?.blur());
+  await tabTo(page, 'contract');
+  await typed(page, '1000');
+  await tabTo(page, 'rate');
+  await typed(page, '13');
+  await key(page, 'Tab');
+  await typed(page, '30');
+  await tabTo(page, 'add', true);
+  await key(page, 'Enter');
+  await tabTo(page, 'ratio2');
+  await typed(page, '50');
+  await tabTo(page, 'count', true);
+  const before = traceOf(consoleLines).length;
+  await key(page, 'Enter');
+  const box = await boxShown(page);
+  if (box.title !== '提示' || box.focused !== 'box-yes')
+    throw new Error(`the question: ${JSON.stringify(box)}`);
+  await key(page, 'Enter');
+  await boxGone(page);
+  const trace = await until('the trace', () => {
+    const lines = traceOf(consoleLines).slice(before);
+    return lines.length >= TYPICAL_TRACE.length && lines;
+  });
+  const pane = paneLines(await paneText(page));
+  if (JSON.stringify(trace) !== JSON.stringify(TYPICAL_TRACE))
+    throw new Error(`trace ${JSON.stringify(trace)}`);
+  if (JSON.stringify(pane) !== JSON.stringify(TYPICAL_PANE))
+    throw new Error(`pane ${JSON.stringify(pane)}`);
+  if (await value(page, 'ratio3') !== '20')
+    throw new Error(`row 3 holds ${await value(page, 'ratio3')}`);
 }

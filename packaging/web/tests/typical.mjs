@@ -1,6 +1,6 @@
-// What every driver of the page expects and asks of it (browser.mjs in Chromium and Firefox,
-// webkit.mjs in WebKit): the typical run's trace and result pane, the window's title, and how
-// the page's windows are found.
+// What every driver of the page expects of it (browser.mjs in Chromium and Firefox, webkit.mjs
+// in WebKit, core.mjs under Node.js): the typical run's trace and result pane, the window's
+// title, the tables of cases, and each check's line with the closing count.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
@@ -12,24 +12,16 @@ const expected = (name) => readFileSync(new URL(`../../../tests/e2e/${name}`, im
   .split('\n').filter((line) => line);
 export const TYPICAL_PANE = expected('typical-run.pane');
 export const TYPICAL_TRACE = expected('typical-run.trace');
+// The desktop's tables of cases (tests/cases): the calculate command's and the typed edits'.
+const table = (name) => JSON.parse(readFileSync(new URL(`../../../tests/cases/${name}`, import.meta.url), 'utf8'));
+export const CASES = table('calculate.json');
+export const EDITS = table('typed-edits.json');
 // The release a page's folder holds: its program's files are in a folder of that name.
 export const releaseOf = (folder) =>
   readFileSync(path.join(folder, 'index.html'), 'utf8').match(/data-release="([^"]+)"/)[1];
 
 // A line of the trace: a percentage and an amount.
 export const isTraceLine = (line) => /^[0-9]+ [0-9.]+$/.test(line.trim());
-
-// Run in the page: its windows as Qt puts them in the shadow root of its container in the
-// screen element, with their titles and whether a modal box blocks them.
-export function windowsInPage() {
-  const root = document.querySelector('#screen > #qt-shadow-container')?.shadowRoot;
-  if (!root)
-    return [];
-  return [...root.querySelectorAll('.qt-window')].map((w) => ({
-    title: (w.querySelector('.window-name')?.textContent ?? '').trim(),
-    blocked: w.classList.contains('blocked'),
-  }));
-}
 
 export async function until(what, condition, timeout = 60000) {
   const start = Date.now();
@@ -42,10 +34,6 @@ export async function until(what, condition, timeout = 60000) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
-
-// The result pane's lines from copied text, as a contract's author pastes them.
-export const paneLines = (text) =>
-  text.replace(/\r/g, '').split('\n').map((l) => l.replace(/\s+$/, '')).filter((l) => l);
 
 // Each check's line, and the closing count (an empty run fails).
 export function checks() {

@@ -26,7 +26,8 @@ async function kept(response) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
+    // Every file first, then all stored: an installation that fails stores nothing.
+    const copies = [];
     for (const file of FILES) {
       const response = await fetch(file, { cache: 'no-cache' });
       if (!response.ok)
@@ -37,8 +38,11 @@ self.addEventListener('install', (event) => {
         if (!page.includes(`data-release="${RELEASE}"`))
           throw new Error(`${file} is not release ${RELEASE}`);
       }
-      await cache.put(file, copy);
+      copies.push([file, copy]);
     }
+    const cache = await caches.open(CACHE);
+    for (const [file, copy] of copies)
+      await cache.put(file, copy);
     await self.skipWaiting();
   })());
 });

@@ -1,28 +1,25 @@
 // The page tried as a user would, in Debian's Chromium and Firefox, headless, against the
 // static server on 127.0.0.1:
 //   node browser.mjs PAGE-FOLDER OUTPUT-FOLDER [chromium|firefox ...]
-// Each browser: the typical run by keyboard alone at 1280×800 and at a phone's 390×844 (the
-// trace read from the console, the result pane through the system clipboard, a screenshot of
-// each); a refusal (an incomplete amount gives its critical box and nothing changes); the
-// page offline (loaded, the server stopped, reloaded, the typical run again); the message a
-// browser without WebAssembly shows; the message boxes as on the desktop; then the releases
-// and faults of faults.mjs; the screen reader's mirror (reader.mjs: Chromium's accessibility
-// tree, Firefox's markup). Chromium also: Chinese typed into the rule through the input-method
-// path, and the page by touch on an emulated phone (touch.mjs). A browser that is missing
-// fails the run; nothing is skipped.
+// Each browser: the window's texts and Tab order; the typical run by keyboard alone (the trace
+// from the console, the pane read from the page) at 1280×800, 768×1024 and 390×844 with a
+// screenshot of each; the same by touch on a phone; every refusal of the calculate command
+// with its box and nothing changed, 减少付款次数 with one row, No and Escape on the question,
+// no second 计算 while a box is up; the table of typed edits; markup that tries to run script
+// or load something; 复制 with the clipboard read back; a browser without WebAssembly; then
+// the releases and faults of faults.mjs. Chromium also: the typical run through its
+// accessibility tree. A browser that is missing fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
 import { faultChecks } from './faults.mjs';
-import { readerChecks } from './reader.mjs';
-import { touchChecks } from './touch.mjs';
 import {
-  COUNT_BUTTON, clickAt, grantClipboard, openPage, paneThroughClipboard, typed, typicalRun, windows,
-  windowShown,
+  TAB_STOPS, boxGone, boxShown, focused, grantClipboard, openBox, openPage, paneLines, paneText,
+  state, tabTo, traceOf, typed, typicalRun, value,
 } from './page.mjs';
 import { serve } from './serve.mjs';
-import { TITLE, checks, isTraceLine, releaseOf, until } from './typical.mjs';
+import { CASES, EDITS, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -32,207 +29,325 @@ if (!pageFolder || !outFolder) {
 const browsers = asked.length ? asked : ['chromium', 'firefox'];
 await fs.mkdir(outFolder, { recursive: true });
 const release = releaseOf(pageFolder);
+const WIDE = { width: 1280, height: 800 };
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 
 const { check, finish } = checks();
 
+// A field's text typed into it (the field focused by a click), a key at a time.
+async function typeInto(page, id, text) {
+  await page.click(`#${id}`);
+  await typed(page, text);
+}
+
 for (const name of browsers) {
-  let server = await serve(pageFolder);
+  const server = await serve(pageFolder);
   const browser = await launch(name);
   console.log(`${name}: ${await browser.version()}, page at ${server.url}`);
   await grantClipboard(browser, server.url, name);
 
-  await check(`${name}: the page's title and language, and the window's`, async () => {
-    const { page } = await openPage(browser, server.url, { width: 1280, height: 800 });
-    const [title, lang] = await page.evaluate(() => [document.title, document.documentElement.lang]);
+  await check(`${name}: the window's title, texts, fields and Tab order`, async () => {
+    const { page } = await openPage(browser, server.url, WIDE);
+    const shown = await page.evaluate(() => ({
+      title: document.title, lang: document.documentElement.lang,
+      labels: [...document.querySelectorAll('label')].map((l) => `${l.htmlFor}:${l.textContent}`),
+      placeholders: [...document.querySelectorAll('input')].map((i) => `${i.id}:${i.placeholder}:${i.inputMode}`),
+      buttons: [...document.querySelectorAll('main button')].map((b) => b.textContent),
+      rule: document.getElementById('rule').value,
+    }));
+    const want = {
+      title: TITLE.replace(/ {3}/, '\u00a0\u00a0\u00a0'), lang: 'zh-CN',
+      labels: ['rule:规则：', 'contract:合同金额：', 'rate: 税  率 ：', 'ratio1:第1次比例: '],
+      placeholders: ['contract:元:decimal', 'rate:%:decimal', 'ratio1:%:decimal'],
+      buttons: ['复制', '计算', '增加付款次数', '减少付款次数'],
+      rule: CASES.defaultRule,
+    };
+    if (JSON.stringify(shown) !== JSON.stringify(want))
+      throw new Error(`shown ${JSON.stringify(shown)}`);
+    // From the top of the page, Tab goes through the window's order, and leaves the rule editor.
+    const stops = [];
+    for (let i = 0; i < TAB_STOPS.length; i++) {
+      await key(page, 'Tab');
+      stops.push(await focused(page));
+    }
+    await page.click('#add');
+    await tabTo(page, 'ratio1');
+    await key(page, 'Tab');
+    stops.push(await focused(page));
     await page.close();
-    if (title.replace(/\u00a0/g, ' ') !== TITLE)
-      throw new Error(`page title ${JSON.stringify(title)}`);
-    if (lang !== 'zh-CN')
-      throw new Error(`lang ${lang}`);
-    return `"${title}", lang ${lang}`;
+    if (JSON.stringify(stops) !== JSON.stringify([...TAB_STOPS, 'ratio2']))
+      throw new Error(`Tab stops ${stops.join(' ')}`);
+    return `"${shown.title}", Tab: ${stops.join(' → ')}`;
   });
 
-  for (const [label, viewport] of [
-    ['1280x800', { width: 1280, height: 800 }],
-    ['390x844', { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }],
-  ]) {
-    await check(`${name}: typical run by keyboard at ${label}`, async () => {
-      const { page, consoleLines } = await openPage(browser, server.url, viewport);
+  for (const [label, viewport] of [['1280x800', WIDE], ['768x1024', { width: 768, height: 1024 }], ['390x844', PHONE]]) {
+    await check(`${name}: the typical run by keyboard at ${label}`, async () => {
+      const { page, consoleLines, errors } = await openPage(browser, server.url, viewport);
       await typicalRun(page, consoleLines);
       const shot = path.join(outFolder, `typical-${name}-${label}.png`);
-      await page.screenshot({ path: shot });
+      await page.screenshot({ path: shot, fullPage: true });
       await page.close();
-      return `trace and clipboard as expected, ${shot}`;
+      if (errors.length)
+        throw new Error(`errors: ${errors.join(' / ')}`);
+      return `trace and pane as the desktop's, ${shot}`;
     });
   }
 
-  await touchChecks({ browser, name, url: server.url, outFolder, check });
-  await readerChecks({ browser, name, url: server.url, outFolder, check });
-
-  await check(`${name}: an incomplete amount is refused and nothing changes`, async () => {
-    const { page, consoleLines } = await openPage(browser, server.url, { width: 1280, height: 800 });
-    await key(page, 'Tab', 6, 'Shift'); // the amount
-    await typed(page, '-');
-    await key(page, 'Tab', 4); // 计算, 增加付款次数, 减少付款次数, tax rate
-    await typed(page, '13');
-    await key(page, 'Tab');
-    await typed(page, '30');
-    await key(page, 'Tab', 4, 'Shift'); // tax rate, 减少, 增加, 计算
-    await key(page, ' ');
-    await until('the critical box', async () => {
-      const w = await windows(page);
-      return w.length === 2 && w.some((x) => x.title === '错误') && w.some((x) => x.blocked);
-    });
-    const shot = path.join(outFolder, `refusal-${name}.png`);
-    await page.screenshot({ path: shot });
-    await key(page, 'Enter');
-    await until('the box to close', async () => (await windows(page)).length === 1);
-    const pane = await paneThroughClipboard(page, 3000); // nothing to copy: waits it out
-    const traced = consoleLines.filter(isTraceLine);
+  await check(`${name}: the typical run by touch on a phone, typed as its keyboard sends text`, async () => {
+    const { page, consoleLines } = await openPage(browser, server.url, PHONE);
+    const tapped = async (id) => {
+      const where = await page.$eval(`#${id}`, (e) => {
+        e.scrollIntoView({ block: 'center' });
+        const r = e.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      await page.touchscreen.tap(where.x, where.y);
+    };
+    const sent = async (id, text) => {
+      await tapped(id);
+      for (const ch of text)
+        await page.keyboard.sendCharacter(ch); // an input method's text, no key events
+    };
+    await sent('contract', '1000');
+    await sent('rate', '13');
+    await sent('ratio1', '30');
+    await tapped('add');
+    await sent('ratio2', '50');
+    const before = traceOf(consoleLines).length;
+    await tapped('count');
+    const box = await boxShown(page);
+    await tapped('box-yes');
+    await boxGone(page);
+    const trace = await until('the trace', () => traceOf(consoleLines).slice(before).length >= 4 &&
+      traceOf(consoleLines).slice(before));
+    const pane = paneLines(await paneText(page));
+    const shot = path.join(outFolder, `touch-${name}.png`);
+    await page.screenshot({ path: shot, fullPage: true });
     await page.close();
-    if (traced.length)
-      throw new Error(`the refused command wrote a trace: ${traced.join(' / ')}`);
-    if (pane.length !== 1 || pane[0] !== '(empty)')
-      throw new Error(`the result pane is not empty: ${pane.join(' / ')}`);
-    return `错误 box, no trace, empty pane, ${shot}`;
+    if (box.title !== '提示')
+      throw new Error(`box ${JSON.stringify(box)}`);
+    if (JSON.stringify(trace) !== JSON.stringify(TYPICAL_TRACE) || JSON.stringify(pane) !== JSON.stringify(TYPICAL_PANE))
+      throw new Error(`trace ${JSON.stringify(trace)}, pane ${JSON.stringify(pane)}`);
+    return `taps and sent text, 是 tapped: trace and pane as the desktop's, ${shot}`;
+  });
+
+  await check(`${name}: every refusal of 计算 shows its box, and nothing changes`, async () => {
+    const { page, consoleLines } = await openPage(browser, server.url, WIDE);
+    const said = [];
+    for (const c of CASES.cases.filter((c) => c.refused !== undefined)) {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+      if (c.rule !== undefined) {
+        await page.$eval('#rule', (e) => { e.value = ''; });
+        await typeInto(page, 'rule', c.rule);
+      }
+      await typeInto(page, 'contract', c.contract);
+      await typeInto(page, 'rate', c.tax_rate);
+      for (let i = 1; i < c.ratios.length; i++)
+        await page.click('#add');
+      for (const [i, r] of c.ratios.entries())
+        await typeInto(page, `ratio${i + 1}`, r);
+      const before = await state(page);
+      const traced = traceOf(consoleLines).length;
+      await page.click('#count');
+      const box = await boxShown(page).catch(async () => {
+        throw new Error(`${c.name}: no box; the fields ${JSON.stringify(await state(page))}`);
+      });
+      if (box.role !== 'alertdialog' || box.title !== '错误' || box.text !== c.refused ||
+          JSON.stringify(box.buttons) !== '["确定"]' || box.focused !== 'box-ok')
+        throw new Error(`${c.name}: box ${JSON.stringify(box)}`);
+      await key(page, 'Enter');
+      await boxGone(page);
+      const after = await state(page);
+      if (JSON.stringify(after) !== JSON.stringify(before) || traceOf(consoleLines).length !== traced)
+        throw new Error(`${c.name}: changed from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+      said.push(box.text);
+    }
+    await page.close();
+    return `${said.length} refusals: ${said.join(' / ')}`;
+  });
+
+  await check(`${name}: 减少付款次数 with one row warns and keeps the row`, async () => {
+    const { page } = await openPage(browser, server.url, WIDE);
+    await typeInto(page, 'ratio1', '40');
+    await page.click('#add');
+    await page.click('#remove');
+    if (await page.$('#ratio2'))
+      throw new Error('the second row stayed');
+    await page.click('#remove');
+    const box = await boxShown(page);
+    await key(page, 'Escape');
+    await boxGone(page);
+    const kept = await value(page, 'ratio1');
+    await page.close();
+    if (box.title !== '警告' || box.text !== '已经不能再删除了！' || box.kind !== 'warning' || kept !== '40')
+      throw new Error(`box ${JSON.stringify(box)}, row 1 ${kept}`);
+    return `"${box.text}", row 1 still holds ${kept}`;
+  });
+
+  await check(`${name}: No and Escape on the question change nothing; no second 计算 while a box is up`, async () => {
+    const { page, consoleLines } = await openPage(browser, server.url, WIDE);
+    await typeInto(page, 'contract', '1000');
+    await typeInto(page, 'rate', '13');
+    await typeInto(page, 'ratio1', '30');
+    const before = await state(page);
+    const answers = [];
+    for (const answer of ['no', 'escape', 'click behind']) {
+      await page.click('#count');
+      const box = await boxShown(page);
+      if (box.role !== 'alertdialog' || box.title !== '提示' || JSON.stringify(box.buttons) !== '["是","否"]')
+        throw new Error(`box ${JSON.stringify(box)}`);
+      if (answer === 'no') {
+        await page.click('#box-no');
+      } else if (answer === 'escape') {
+        await key(page, 'Escape');
+      } else {
+        // A click on 计算 behind the open box lands on its backdrop: still one box, no result.
+        const at = await page.$eval('#count', (e) => { const r = e.getBoundingClientRect(); return [r.x + 5, r.y + 5]; });
+        await page.mouse.click(...at);
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        if (!(await openBox(page)))
+          throw new Error('the box went with the click behind it');
+        await key(page, 'Escape');
+      }
+      await boxGone(page);
+      answers.push(answer);
+    }
+    const after = await state(page);
+    await page.close();
+    if (JSON.stringify(after) !== JSON.stringify(before) || traceOf(consoleLines).length)
+      throw new Error(`changed: ${JSON.stringify(after)}, trace ${traceOf(consoleLines).join('/')}`);
+    return `${answers.join(', ')}: no row added, the pane empty, no trace`;
+  });
+
+  await check(`${name}: the typed edits refused and kept, as the desktop's fields`, async () => {
+    const { page } = await openPage(browser, server.url, WIDE);
+    const ids = { amount: 'contract', rate: 'rate', ratio: 'ratio1', added: 'ratio2' };
+    let n = 0;
+    for (const e of EDITS.edits) {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+      if (e.field === 'added')
+        await page.click('#add');
+      await typeInto(page, ids[e.field], e.typed);
+      const held = await value(page, ids[e.field]);
+      if (held !== e.holds)
+        throw new Error(`${e.field}: ${e.name}: typed ${e.typed}, holds ${held}, not ${e.holds}`);
+      n++;
+    }
+    await page.close();
+    return `${n} edits`;
+  });
+
+  await check(`${name}: markup in a rule shows, and runs nothing and loads nothing`, async () => {
+    const { page } = await openPage(browser, server.url, WIDE);
+    const asked = server.stats.paths.length;
+    const rule = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
+      '<script>window.ran=2</script><iframe src="/probe/frame.html"></iframe>' +
+      '<link rel="stylesheet" href="/probe/sheet.css"><style>@import url(/probe/import.css);' +
+      ' #result { background: url(/probe/bg.png) }</style><a id="link" href="/probe/link">链接</a>' +
+      '<table background="/probe/table.png"><tr><td style="background:url(/probe/td.png)" onclick="window.ran=3">格</td></tr></table>' +
+      '<svg><image href="/probe/svg.png"/></svg><object data="/probe/object"></object>';
+    await page.$eval('#rule', (e, r) => { e.value = r; }, rule);
+    await typeInto(page, 'contract', '1000');
+    await typeInto(page, 'ratio1', '100');
+    await page.click('#count');
+    await until('the pane', () => page.$eval('#result', (e) => e.classList.contains('markup')));
+    await page.click('#result a');
+    await page.click('#result td');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const seen = await page.evaluate(() => ({
+      ran: window.ran, url: location.pathname, bold: document.querySelector('#result b')?.textContent,
+      elements: [...document.querySelectorAll('#result *')].map((e) => e.localName).join(' '),
+    }));
+    const fetched = server.stats.paths.slice(asked).filter((p) => p.startsWith('/probe'));
+    await page.close();
+    if (seen.ran !== undefined || fetched.length || seen.url !== '/' || seen.bold !== '100%')
+      throw new Error(`seen ${JSON.stringify(seen)}, fetched ${fetched.join(' ')}`);
+    return `shown as ${seen.elements}; no script ran, nothing fetched, the link went nowhere`;
+  });
+
+  await check(`${name}: 复制 puts the whole clause on the clipboard, as text and markup`, async () => {
+    const { page, consoleLines } = await openPage(browser, server.url, PHONE);
+    await typicalRun(page, consoleLines);
+    await page.$eval('#copy', (e) => e.scrollIntoView());
+    const where = await page.$eval('#copy', (e) => { const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+    await page.touchscreen.tap(...where);
+    const said = await until('复制 to say so', () => page.$eval('#copied', (e) => e.textContent));
+    const text = await page.evaluate(() => navigator.clipboard.readText());
+    if (said !== '已复制全部条款。' || JSON.stringify(paneLines(text)) !== JSON.stringify(TYPICAL_PANE))
+      throw new Error(`said "${said}", clipboard ${JSON.stringify(text)}`);
+    let markup = 'not read back';
+    if (name === 'chromium') {
+      // A rule with markup: its HTML too.
+      await page.$eval('#rule', (e) => { e.value = '<b>$rate%</b> $upMoney'; });
+      await page.click('#count');
+      await until('the pane', () => page.$eval('#result', (e) => e.classList.contains('markup')));
+      await page.click('#copy');
+      const html = await until('the HTML', () => page.evaluate(async () => {
+        for (const item of await navigator.clipboard.read()) {
+          if (item.types.includes('text/html'))
+            return (await item.getType('text/html')).text();
+        }
+        return null;
+      }));
+      if (!html.includes('<b>30%</b>'))
+        throw new Error(`HTML ${html}`);
+      markup = 'HTML read back';
+    }
+    await page.close();
+    return `"${said}", the text read back as the pane's lines, ${markup}`;
   });
 
   if (name === 'chromium') {
-    await check(`${name}: Chinese through the input method into the rule`, async () => {
-      const { page, consoleLines } = await openPage(browser, server.url, { width: 1280, height: 800 });
-      const cdp = await page.createCDPSession();
-      await key(page, 'End', 1, 'Control'); // the rule's end
-      await cdp.send('Input.imeSetComposition', { text: 'shouqi', selectionStart: 6, selectionEnd: 6 });
-      await cdp.send('Input.imeSetComposition', { text: '首期', selectionStart: 2, selectionEnd: 2 });
-      await cdp.send('Input.insertText', { text: '；首期' });
-      const before = consoleLines.length;
-      await key(page, 'Tab', 6, 'Shift');
-      await typed(page, '1000');
-      await key(page, 'Tab', 4);
-      await typed(page, '13');
-      await key(page, 'Tab');
-      await typed(page, '100');
-      await key(page, 'Tab', 4, 'Shift');
-      await key(page, ' ');
-      await until('the trace', () => consoleLines.slice(before).some((l) => l.trim() === '100 1000.00'));
-      const pane = await paneThroughClipboard(page);
+    await check(`${name}: through the accessibility tree: the controls by their desktop names, the boxes as alert dialogs`, async () => {
+      const { page, consoleLines } = await openPage(browser, server.url, WIDE);
+      const tree = await page.accessibility.snapshot({ interestingOnly: true });
+      const nodes = [];
+      const walk = (n) => { nodes.push(`${n.role}:${(n.name || '').replace(/\s+/g, ' ')}`); (n.children || []).forEach(walk); };
+      walk(tree);
+      for (const want of ['textbox:规则', 'textbox:计算结果', 'button:复制', 'textbox:合同金额：', 'button:计算',
+        'button:增加付款次数', 'button:减少付款次数', 'textbox: 税 率 ：', 'textbox:第1次比例:']) {
+        // Names as the tree folds them: runs of white space as one, none at either end.
+        if (!nodes.some((n) => n.replace(/: /, ':').trim() === want.replace(/: /, ':').trim()))
+          throw new Error(`no ${want} in ${nodes.join(', ')}`);
+      }
+      // The typical run, each control found and pressed through the tree.
+      const byName = (role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
+      await byName('textbox', '合同金额：').fill('1000');
+      await byName('textbox', '税 率 ：').fill('13');
+      await byName('textbox', '第1次比例:').fill('30');
+      await byName('button', '增加付款次数').click();
+      await byName('textbox', '第2次比例:').fill('50');
+      await byName('button', '计算').click();
+      await boxShown(page);
+      const dialog = (await page.accessibility.snapshot()).children.find((n) => n.role === 'alertdialog');
+      if (!dialog || dialog.name !== '提示' || dialog.description !== CASES.question)
+        throw new Error(`the dialog in the tree: ${JSON.stringify(dialog)}`);
+      await byName('button', '是').click();
+      await boxGone(page);
+      const trace = await until('the trace', () => traceOf(consoleLines).length >= 4 && traceOf(consoleLines));
+      const pane = paneLines(await paneText(page));
       await page.close();
-      const expected = '付款比例：100%,小写金额：1000.00,大写金额：壹仟元整,税率为：13,不含税金额：884.96,税额为：115.04；首期';
-      if (pane.join('\n') !== expected)
-        throw new Error(`the result pane:\n${pane.join('\n')}`);
-      return pane[0];
+      if (JSON.stringify(trace) !== JSON.stringify(TYPICAL_TRACE) || JSON.stringify(pane) !== JSON.stringify(TYPICAL_PANE))
+        throw new Error(`trace ${JSON.stringify(trace)}, pane ${JSON.stringify(pane)}`);
+      return `${nodes.length} nodes; the alert dialog "${dialog.name}" described by its text; 计算 and 是 pressed through the tree`;
     });
   }
 
-  await check(`${name}: without WebAssembly the page says so in Chinese`, async () => {
-    // A browser without it: the page's scripts find no WebAssembly object.
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await page.goto(server.url, { waitUntil: 'load' });
-    const said = await until('the message', () => page.evaluate(() =>
-      document.getElementById('loading').classList.contains('failed') &&
-      document.getElementById('status').textContent), 20000);
+  await check(`${name}: a browser without WebAssembly is told so in Chinese`, async () => {
+    const { page } = await openPage(browser, server.url, WIDE, { beforeLoad: () => { delete globalThis.WebAssembly; }, wait: false });
+    const said = await until('the message', () => page.$eval('#status', (e) => e.textContent));
     await page.close();
     if (!said.includes('不支持 WebAssembly'))
       throw new Error(`the page says: ${said}`);
-    return said;
-  });
-
-  await check(`${name}: offline after the first visit`, async () => {
-    const { page } = await openPage(browser, server.url, { width: 1280, height: 800 });
-    await until('the service worker', () => page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      return registration.active?.state === 'activated';
-    }));
-    await until('the files in its cache', () => page.evaluate(async (wasm) => {
-      const names = await caches.keys();
-      if (names.length !== 1)
-        return false;
-      const cache = await caches.open(names[0]);
-      return Boolean(await cache.match(wasm));
-    }, `${release}/payclause.wasm`));
-    const served = server.stats.requests;
-    await server.close();
-    const consoleLines = [];
-    page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-    await page.reload({ waitUntil: 'load' });
-    await windowShown(page);
-    await typicalRun(page, consoleLines);
-    await page.close();
-    return `reloaded with the server stopped (it had answered ${served} requests), the typical run passed`;
-  });
-
-  await check(`${name}: message boxes as on the desktop (the window blocked, Escape as No, no second 计算)`, async () => {
-    const { page, consoleLines } = await openPage(browser, server.url, { width: 1280, height: 800 });
-    const box = async (title) => until(`the ${title} box`, async () => {
-      const w = await windows(page);
-      return w.length === 2 && w.some((x) => x.title === title) && w.some((x) => x.blocked);
-    });
-    const closed = () => until('the box to close', async () => (await windows(page)).length === 1);
-    // 减少付款次数 with one row: its warning.
-    await key(page, 'Tab', 3, 'Shift'); // row 1, the tax rate, 减少付款次数
-    await key(page, ' ');
-    await box('警告');
-    await key(page, 'Escape');
-    await closed();
-    // The remainder question, with 计算 pressed again by the mouse while it is up, then Escape.
-    await key(page, 'Tab', 3, 'Shift'); // 增加, 计算, the amount
-    await typed(page, '1000');
-    await key(page, 'Tab', 4); // 计算, 增加, 减少, the tax rate
-    await typed(page, '13');
-    await key(page, 'Tab');
-    await typed(page, '30');
-    await key(page, 'Tab', 4, 'Shift'); // 计算
-    await key(page, ' ');
-    await box('提示');
-    await clickAt(page, COUNT_BUTTON);
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const during = await windows(page);
-    const shot = path.join(outFolder, `question-${name}.png`);
-    await page.screenshot({ path: shot });
-    await key(page, 'Escape');
-    await closed();
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const traced = consoleLines.filter(isTraceLine);
-    // Refusals, each with its box and nothing changed: a rule with $tax_rate and no tax rate,
-    // then a total over 100.
-    await key(page, 'Tab', 3); // 增加, 减少, the tax rate
-    await key(page, 'a', 1, 'Control');
-    await key(page, 'Backspace');
-    await key(page, 'Tab', 3, 'Shift'); // 减少, 增加, 计算
-    await key(page, ' ');
-    await box('错误');
-    await key(page, 'Escape');
-    await closed();
-    await key(page, 'Tab', 3); // 增加, 减少, the tax rate
-    await typed(page, '13');
-    await key(page, 'Tab'); // row 1
-    await key(page, 'a', 1, 'Control');
-    await typed(page, '99.5');
-    await key(page, 'Tab', 3, 'Shift'); // the tax rate, 减少, 增加
-    await key(page, ' '); // row 2
-    await key(page, 'Tab', 4); // 减少, the tax rate, row 1, row 2
-    await typed(page, '1'); // 100.5 in all
-    await key(page, 'Tab', 5, 'Shift'); // row 1, the tax rate, 减少, 增加, 计算
-    await key(page, ' ');
-    await box('错误');
-    await key(page, 'Enter');
-    await closed();
-    const pane = await paneThroughClipboard(page, 3000);
-    const tracedAtEnd = consoleLines.filter(isTraceLine);
-    await page.close();
-    if (during.length !== 2)
-      throw new Error(`计算 pressed while the question was up: ${JSON.stringify(during)}`);
-    if (traced.length || tracedAtEnd.length)
-      throw new Error(`a command that was answered No or refused wrote a trace: ${tracedAtEnd.join(' / ')}`);
-    if (pane.length !== 1 || pane[0] !== '(empty)')
-      throw new Error(`the result pane is not empty: ${pane.join(' / ')}`);
-    return `警告, 提示 (Escape: No), 错误 twice, one box at a time, no trace, empty pane, ${shot}`;
+    return `"${said}"`;
   });
 
   await faultChecks({ browser, name, pageFolder, outFolder, release, check });
-  server = null;
+
   await browser.close();
+  await server.close();
 }
 
-process.exit(finish('browsers'));
+process.exit(finish('the page in Chromium and Firefox'));

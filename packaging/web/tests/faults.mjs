@@ -1,12 +1,15 @@
-// The page across releases and faults, in Chromium and Firefox: a new release put on the
-// server of a page that ran the old one, a download cut halfway, service workers missing or
-// refusing to register. Each check uses a server of its own (an origin of its own, so no
-// service worker of another check).
+// The page across releases and faults, in Chromium and Firefox: offline after a reload, a new
+// release put on the server of a page that ran the old one, two copies of the page on one
+// host, a download cut halfway, a program file missing, service workers missing or refusing
+// to register. Each check uses a server of its own (an origin of its own, so no service
+// worker of another check).
 import fs from 'node:fs/promises';
 import path from 'node:path';
+import { grantClipboard, openPage, typicalRun } from './page.mjs';
 import { serve } from './serve.mjs';
-import { grantClipboard, typicalRun, windowShown } from './page.mjs';
 import { until } from './typical.mjs';
+
+const WIDE = { width: 1280, height: 800 };
 
 export async function faultChecks({ browser, name, pageFolder, outFolder, release, check }) {
   // A copy of the page's folder as the next release: the same files, the program's folder and
@@ -29,13 +32,13 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
   async function offlineReady(page, which) {
     await until(`the service worker with ${which}`, () => page.evaluate(async (wasm) => {
       const registration = await navigator.serviceWorker.ready;
-      if (registration.active?.state !== 'activated')
+      if (registration.active?.state !== 'activated' || !navigator.serviceWorker.controller)
         return false;
       return Boolean(await caches.match(wasm));
-    }, `${which}/payclause.wasm`));
+    }, `${which}/core.wasm`));
   }
 
-  // The page's own file and every program file it loaded: each one's release folder.
+  // The page's own release and every program file it loaded: each one's release folder.
   const releasesLoaded = (page) => page.evaluate(() => [
     document.documentElement.dataset.release,
     ...performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
@@ -43,27 +46,37 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
       .map((p) => p.split('/').slice(-2, -1)[0]),
   ]);
 
+  await check(`${name}: offline after a reload: the typical run from the service worker's cache`, async () => {
+    const own = await serve(pageFolder);
+    const { page } = await openPage(browser, own.url, WIDE);
+    await offlineReady(page, release);
+    await own.close(); // the line is gone
+    const consoleLines = [];
+    page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => 'ready' in document.documentElement.dataset, { timeout: 30000 });
+    await typicalRun(page, consoleLines);
+    await page.close();
+    return 'reloaded with the server gone: the typical run passed';
+  });
+
   await check(`${name}: a new release, after a reload, runs whole, and the old one's cache is gone`, async () => {
     const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
-    const own = await serve(pageFolder); // an origin of its own: no service worker yet
-    await grantClipboard(browser, own.url, name);
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(own.url, { waitUntil: 'load' });
-    await windowShown(page);
+    const own = await serve(pageFolder);
+    const { page } = await openPage(browser, own.url, WIDE);
     await offlineReady(page, release);
     own.serveFolder(path.join(outFolder, 'next-release'));
     const asked = own.stats.paths.length;
     const consoleLines = [];
     page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
     await page.reload({ waitUntil: 'load' });
-    await windowShown(page);
+    await page.waitForFunction(() => 'ready' in document.documentElement.dataset, { timeout: 30000 });
     const loaded = await releasesLoaded(page);
     await offlineReady(page, next);
-    await until('only the new release\'s cache', () => page.evaluate(async (want) => {
+    const caches = await until('only the new release\'s cache', () => page.evaluate(async (want) => {
       const names = await caches.keys();
-      return names.length === 1 && names[0] === want;
-    }, `payclause-${next}`));
+      return names.length === 1 && names[0].endsWith(` ${want}`) && names;
+    }, next));
     await typicalRun(page, consoleLines);
     await page.close();
     await own.close();
@@ -72,28 +85,75 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
       throw new Error(`files of another release loaded: ${loaded.join(', ')}`);
     if (old.length)
       throw new Error(`the old release's files were asked for: ${old.join(', ')}`);
-    return `${loaded.length - 1} program files, all of ${next}; caches: payclause-${next} alone; the typical run passed`;
+    return `${loaded.length - 1} program files, all of ${next}; caches: "${caches[0]}" alone; the typical run passed`;
   });
 
-  await check(`${name}: a download cut halfway says so in Chinese, and a reload works`, async () => {
+  await check(`${name}: a server already on the next release: the old worker stores nothing of it`, async () => {
+    const moved = path.join(outFolder, 'next-release-beside');
+    const next = await nextRelease(pageFolder, moved);
+    // The server keeps the old release's program folder beside the new one's.
+    await fs.cp(path.join(pageFolder, release), path.join(moved, release), { recursive: true });
     const own = await serve(pageFolder);
-    own.cutNext('/payclause.wasm');
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(own.url, { waitUntil: 'load' });
-    const said = await until('the message', () => page.evaluate(() =>
-      document.getElementById('loading').classList.contains('failed') &&
-      !document.getElementById('reload').hidden && document.getElementById('status').textContent), 30000);
-    const shot = path.join(outFolder, `download-cut-${name}.png`);
-    await page.screenshot({ path: shot });
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reload')]);
-    await windowShown(page);
+    // The page of this release, but its worker installs while the server has moved on.
+    own.serveFolderAfter('/sw.js', moved);
+    const { page } = await openPage(browser, own.url, WIDE);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const names = await page.evaluate(async () => {
+      const found = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys())
+          found.push(`${name} ${new URL(request.url).pathname}`);
+      }
+      return found;
+    });
     await page.close();
     await own.close();
-    if (!said.includes('下载中断'))
-      throw new Error(`the page says: ${said}`);
-    return `"${said}", then 重新加载: the window, ${shot}`;
+    if (names.some((n) => n.split(' ').at(-2) === release))
+      throw new Error(`the old release's cache holds: ${names.join(', ')}`);
+    return names.length ? `only the next release's worker stored: ${names.length} files` : 'nothing stored';
   });
+
+  await check(`${name}: two copies of the page on one host keep caches of their own`, async () => {
+    const both = path.join(outFolder, 'two-copies');
+    await fs.rm(both, { recursive: true, force: true });
+    await fs.cp(pageFolder, path.join(both, 'a'), { recursive: true });
+    await fs.cp(pageFolder, path.join(both, 'b'), { recursive: true });
+    const own = await serve(both);
+    const seen = [];
+    for (const copy of ['a', 'b']) {
+      const { page } = await openPage(browser, `${own.url}${copy}/`, WIDE);
+      await offlineReady(page, release);
+      seen.push(await page.evaluate(() => caches.keys()));
+      await page.close();
+    }
+    await own.close();
+    const last = seen.at(-1);
+    if (last.length !== 2 || !last.some((n) => n.includes('/a/')) || !last.some((n) => n.includes('/b/')))
+      throw new Error(`caches: ${JSON.stringify(seen)}`);
+    return `caches: ${last.join(' | ')}`;
+  });
+
+  for (const [label, fault, want] of [
+    ['a download cut halfway', (own) => own.cutNext('/core.wasm'), '下载不完整'],
+    ['a missing program file', (own) => own.missing('/core.wasm'), '找不到计算程序'],
+  ]) {
+    await check(`${name}: ${label} says so in Chinese, and a reload works`, async () => {
+      const own = await serve(pageFolder);
+      fault(own);
+      const { page } = await openPage(browser, own.url, WIDE, { wait: false });
+      const said = await until('the message', () => page.$eval('#status', (e) => e.textContent), 30000);
+      const shot = path.join(outFolder, `${label.replace(/ /g, '-')}-${name}.png`);
+      await page.screenshot({ path: shot });
+      own.missing(null);
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#status button')]);
+      await page.waitForFunction(() => 'ready' in document.documentElement.dataset, { timeout: 30000 });
+      await page.close();
+      await own.close();
+      if (!said.includes(want))
+        throw new Error(`the page says: ${said}`);
+      return `"${said.replace('重新加载', '')}", then 重新加载: the page runs, ${shot}`;
+    });
+  }
 
   for (const [label, breakWorkers] of [
     ['missing', () => { delete Navigator.prototype.serviceWorker; }],
@@ -105,24 +165,15 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
     await check(`${name}: service workers ${label}: the page runs online and shows nothing alarming`, async () => {
       const own = await serve(pageFolder);
       await grantClipboard(browser, own.url, name);
-      const page = await browser.newPage();
-      await page.setViewport({ width: 1280, height: 800 });
-      await page.evaluateOnNewDocument(breakWorkers);
-      const consoleLines = [];
-      const errors = [];
-      page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
-      page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(own.url, { waitUntil: 'load' });
-      await windowShown(page);
+      const { page, consoleLines, errors } = await openPage(browser, own.url, WIDE, { beforeLoad: breakWorkers });
       await typicalRun(page, consoleLines);
       const shown = await page.evaluate(() => ({
-        loading: !document.getElementById('loading').hidden,
-        failed: document.getElementById('loading').classList.contains('failed'),
+        status: document.getElementById('status').textContent,
         workers: 'serviceWorker' in navigator,
       }));
       await page.close();
       await own.close();
-      if (shown.loading || shown.failed || errors.length)
+      if (shown.status || errors.length)
         throw new Error(`the page shows ${JSON.stringify(shown)}, errors: ${errors.join(' / ')}`);
       return `the typical run passed, no message, no error (service workers ${shown.workers ? 'refused' : 'absent'})`;
     });

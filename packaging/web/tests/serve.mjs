@@ -2,7 +2,8 @@
 // types, validators (ETag, 304), and a file's .br or .gz beside it where the request accepts
 // that encoding. Counts the bytes it sends, for the benchmark, and keeps the paths asked for.
 // For the tests of releases and faults, it can serve another folder from the next request on
-// (a new release put in place) and cut the next answer for a path halfway (a line that drops).
+// (a new release put in place), or from the request after one for a given path; cut the next
+// answer for a path halfway (a line that drops); and answer 404 for a path (a file missing).
 //   node serve.mjs FOLDER [PORT]     serves until stopped
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -19,6 +20,7 @@ const types = {
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
   '.gz': 'application/gzip',
+  '.css': 'text/css; charset=utf-8',
 };
 
 async function fileOf(root, urlPath) {
@@ -47,10 +49,17 @@ export async function serve(folder, port = 0) {
   let root = path.resolve(folder);
   const stats = { bytes: 0, requests: 0, paths: [] };
   const cuts = [];
+  let missing = null;
+  let after = null;
   const server = http.createServer(async (request, response) => {
     stats.requests++;
     stats.paths.push(request.url);
-    const file = await fileOf(root, request.url);
+    const urlPath = request.url.split('?')[0];
+    const file = missing && urlPath.endsWith(missing) ? null : await fileOf(root, request.url);
+    if (after && urlPath.endsWith(after.ending)) {
+      root = after.folder;
+      after = null;
+    }
     if (!file || request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' });
       response.end(file ? 'method not allowed' : 'not found');
@@ -107,6 +116,8 @@ export async function serve(folder, port = 0) {
     port: address.port,
     stats,
     serveFolder: (other) => { root = path.resolve(other); },
+    serveFolderAfter: (ending, other) => { after = { ending, folder: path.resolve(other) }; },
+    missing: (ending) => { missing = ending; },
     cutNext: (ending) => { cuts.push(ending); },
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };

@@ -61,6 +61,7 @@ async function loadCore() {
   let failed;
   const failure = new Promise((resolve, reject) => { failed = reject; });
   return Promise.race([failure, api.openCore({
+    print: (line) => console.log(line), // the trace, a line at a time
     instantiateWasm(imports, receive) {
       compileProgram(imports).then((r) => receive(r.instance, r.module), failed);
       return {};

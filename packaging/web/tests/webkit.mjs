@@ -2,27 +2,25 @@
 // driven by its WebDriver (WebKitWebDriver, on a virtual X display), against the static server
 // on 127.0.0.1:
 //   node webkit.mjs PAGE-FOLDER OUTPUT-FOLDER
-// The window appears; the typical run by keyboard (its trace from the console, the result pane
-// from what the page copies); an incomplete amount refused with its box and nothing changed;
-// the page offline after a reload; a screenshot of each. Two things the driver cannot do as a
-// person does, and how the page is shown doing them instead:
-// - Its Tab key reaches the page as the key "Unidentified", which the toolkit takes as text.
-//   Tab is sent as the browser sends it for a pressed Tab key (a keydown and keyup of "Tab",
-//   code 9) to the element with the focus; every other key goes through the driver.
+// The page and its title; the typical run by keyboard (its trace from the console, the result
+// pane read from the page); a refusal with its box and nothing changed; markup that runs and
+// loads nothing; 复制; the page offline after a reload; a screenshot of each. Two things the
+// driver cannot do as a person does, and how the page is shown doing them instead:
+// - Its Tab key reaches the page as the key "Unidentified", and a Tab event a script sends
+//   moves no focus. Where the run would press Tab, the driver focuses the next control of the
+//   window's order instead (a click on a field; a button focused by script, then Enter); the
+//   order itself is proven in Chromium and Firefox.
 // - The system clipboard cannot be read back under automation. What the page hands to the
-//   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes;
-//   the toolkit hands over HTML, which is read as the text it pastes as.
+//   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import process from 'node:process';
-import { Builder, Key } from 'selenium-webdriver';
+import { Builder, By, Key } from 'selenium-webdriver';
 import { serve } from './serve.mjs';
-import {
-  TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, paneLines, releaseOf, until,
-  windowsInPage,
-} from './typical.mjs';
+import { paneLines } from './page.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -80,34 +78,22 @@ function watchPage() {
     window.watched.lines.push(...args.join(' ').split('\n'));
     log(...args);
   };
-  // The text a copy of HTML (which the toolkit prefers) pastes as: the HTML laid out, read back.
-  const htmlText = (html) => {
-    const shown = document.createElement('div');
-    shown.style.cssText = 'position: fixed; left: -10000px; top: 0; width: 2000px';
-    shown.innerHTML = html;
-    document.body.append(shown);
-    const text = shown.innerText;
-    shown.remove();
-    return text;
-  };
   const clipboard = navigator.clipboard;
   if (clipboard?.write) {
     const write = clipboard.write.bind(clipboard);
-    clipboard.write = async (items) => {
+    clipboard.write = (items) => {
       for (const item of items) {
         if (item.types.includes('text/plain'))
-          window.watched.copied.push(await (await item.getType('text/plain')).text());
-        else if (item.types.includes('text/html'))
-          window.watched.copied.push(htmlText(await (await item.getType('text/html')).text()));
+          item.getType('text/plain').then((b) => b.text()).then((t) => window.watched.copied.push(t));
       }
-      return write(items).catch(() => {});
+      return write(items);
     };
   }
   if (clipboard?.writeText) {
     const writeText = clipboard.writeText.bind(clipboard);
     clipboard.writeText = (text) => {
       window.watched.copied.push(text);
-      return writeText(text).catch(() => {});
+      return writeText(text);
     };
   }
   window.addEventListener('copy', (event) => {
@@ -117,28 +103,12 @@ function watchPage() {
   });
 }
 
-// Run in the page: a Tab key as the browser sends a pressed one, to the element with the focus
-// (the deepest, through the toolkit's shadow root).
-function pressTab(shift) {
-  let target = document.activeElement;
-  while (target?.shadowRoot?.activeElement)
-    target = target.shadowRoot.activeElement;
-  target = target || document.body;
-  for (const type of ['keydown', 'keyup']) {
-    target.dispatchEvent(new KeyboardEvent(type, {
-      key: 'Tab', code: 'Tab', keyCode: 9, which: 9, shiftKey: shift,
-      bubbles: true, cancelable: true, composed: true,
-    }));
-  }
-}
-
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function tab(driver, times = 1, shift = false) {
-  for (let i = 0; i < times; i++) {
-    await run(driver, pressTab, shift);
-    await pause(40);
-  }
+// A control focused as Tab would reach it: through the driver (a click on it), see the header.
+async function focus(driver, id) {
+  await driver.findElement(By.id(id)).click();
+  await pause(30);
 }
 
 async function keys(driver, text) {
@@ -148,21 +118,15 @@ async function keys(driver, text) {
   }
 }
 
-async function chord(driver, modifier, c) {
-  await driver.actions().keyDown(modifier).sendKeys(c).keyUp(modifier).perform();
-  await pause(40);
-}
-
-const windows = (driver) => run(driver, windowsInPage);
 const watched = (driver) => run(driver, () => window.watched);
+const openBox = (driver) => run(driver, () => {
+  const box = document.getElementById('box');
+  return box.open ? { role: box.getAttribute('role'), title: document.getElementById('box-title').textContent,
+    text: document.getElementById('box-text').textContent, focused: document.activeElement?.id } : null;
+});
 
-async function windowShown(driver) {
-  await until('the window', async () => {
-    const hidden = await run(driver, () => document.getElementById('loading').hidden);
-    return hidden && (await windows(driver)).length === 1;
-  }, 120000);
-  await run(driver, () => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+async function loaded(driver) {
+  await until('the page\'s core', () => run(driver, () => 'ready' in document.documentElement.dataset), 60000);
   await run(driver, watchPage);
 }
 
@@ -172,49 +136,35 @@ async function shot(driver, name) {
   return file;
 }
 
-// From 计算 back to the result pane (amount, then pane), select all, copy: what the page copied.
-async function paneCopied(driver) {
-  const before = (await watched(driver)).copied.length;
-  await tab(driver, 2, true);
-  await chord(driver, Key.CONTROL, 'a');
-  await chord(driver, Key.CONTROL, 'c');
-  const copied = await until('the copy', async () => {
-    const now = (await watched(driver)).copied;
-    return now.length > before ? now[now.length - 1] : null;
-  }, 5000).catch(() => null);
-  return copied === null ? null : paneLines(copied);
-}
-
-// The typical run by keyboard, as browser.mjs does it: backwards out of the rule editor.
+// The typical run by keyboard, each control focused as Tab reaches it in the window's order.
 async function typicalRun(driver) {
   const before = (await watched(driver)).lines.length;
-  await tab(driver, 6, true); // the amount
+  await focus(driver, 'contract');
   await keys(driver, '1000');
-  await tab(driver, 2);
-  await keys(driver, ' '); // 增加付款次数: row 2
-  await tab(driver, 2);
-  await keys(driver, '13'); // the tax rate
-  await tab(driver);
+  await focus(driver, 'rate');
+  await keys(driver, '13');
+  await focus(driver, 'ratio1');
   await keys(driver, '30');
-  await tab(driver);
+  await run(driver, () => document.getElementById('add').focus());
+  await keys(driver, Key.ENTER); // 增加付款次数: row 2
+  await focus(driver, 'ratio2');
   await keys(driver, '50');
-  await tab(driver, 5, true);
-  await keys(driver, ' '); // 计算
-  await until('the remainder question', async () => {
-    const w = await windows(driver);
-    return w.length === 2 && w.some((x) => x.title === '提示') && w.some((x) => x.blocked);
-  });
-  await driver.actions().sendKeys(Key.ENTER).perform(); // Yes
-  await until('the question to close', async () => (await windows(driver)).length === 1);
+  await run(driver, () => document.getElementById('count').focus());
+  await keys(driver, Key.ENTER); // 计算
+  const box = await until('the remainder question', () => openBox(driver));
+  if (box.title !== '提示' || box.role !== 'alertdialog' || box.focused !== 'box-yes')
+    throw new Error(`the question: ${JSON.stringify(box)}`);
+  await keys(driver, Key.ENTER); // Yes, the default answer
+  await until('the question to close', async () => (await openBox(driver)) === null);
   const trace = await until('the trace', async () => {
     const lines = (await watched(driver)).lines.slice(before).map((l) => l.trim()).filter(isTraceLine);
     return lines.length >= 4 ? lines : null;
   });
   if (trace.join('\n') !== TYPICAL_TRACE.join('\n'))
     throw new Error(`the trace is not the typical run's:\n${trace.join('\n')}`);
-  const pane = await paneCopied(driver);
-  if (!pane || pane.join('\n') !== TYPICAL_PANE.join('\n'))
-    throw new Error(`the result pane is not the typical run's:\n${pane?.join('\n')}`);
+  const pane = paneLines(await run(driver, () => document.getElementById('result').innerText));
+  if (pane.join('\n') !== TYPICAL_PANE.join('\n'))
+    throw new Error(`the result pane is not the typical run's:\n${pane.join('\n')}`);
 }
 
 const { check, finish } = checks();
@@ -230,9 +180,9 @@ try {
   const agent = await driver.executeScript('return navigator.userAgent');
   console.log(`webkit: ${agent}, page at ${server.url}`);
 
-  await check('webkit: the window appears, with the page\'s title and language', async () => {
+  await check('webkit: the page, with its title and language', async () => {
     await driver.get(server.url);
-    await windowShown(driver);
+    await loaded(driver);
     const [title, lang] = await run(driver, () => [document.title, document.documentElement.lang]);
     if (title.replace(/\u00a0/g, ' ') !== TITLE)
       throw new Error(`page title ${JSON.stringify(title)}`);
@@ -243,41 +193,72 @@ try {
 
   await check('webkit: typical run by keyboard', async () => {
     await driver.get(server.url);
-    await windowShown(driver);
+    await loaded(driver);
     await typicalRun(driver);
-    return `trace and copied pane as expected, ${await shot(driver, 'typical-webkit.png')}`;
+    return `trace and pane as the desktop's, ${await shot(driver, 'typical-webkit.png')}`;
   });
 
-  await check('webkit: an incomplete amount is refused and nothing changes', async () => {
+  await check('webkit: 复制 hands the whole clause to the clipboard', async () => {
+    const before = (await watched(driver)).copied.length;
+    await driver.findElement(By.id('copy')).click();
+    const said = await until('复制 to say so', () => run(driver, () => document.getElementById('copied').textContent));
+    const copied = await until('the copy', async () => {
+      const now = (await watched(driver)).copied;
+      return now.length > before ? now[now.length - 1] : null;
+    }, 5000);
+    if (paneLines(copied).join('\n') !== TYPICAL_PANE.join('\n'))
+      throw new Error(`copied ${JSON.stringify(copied)}, said ${said}`);
+    return `"${said}", the pane's text handed over`;
+  });
+
+  await check('webkit: a refusal shows its box and nothing changes', async () => {
     await driver.get(server.url);
-    await windowShown(driver);
-    await tab(driver, 6, true);
-    await keys(driver, '-');
-    await tab(driver, 4);
+    await loaded(driver);
+    await focus(driver, 'rate');
     await keys(driver, '13');
-    await tab(driver);
+    await focus(driver, 'ratio1');
     await keys(driver, '30');
-    await tab(driver, 4, true);
-    await keys(driver, ' ');
-    await until('the critical box', async () => {
-      const w = await windows(driver);
-      return w.length === 2 && w.some((x) => x.title === '错误') && w.some((x) => x.blocked);
-    });
+    await driver.findElement(By.id('count')).click();
+    const box = await until('the critical box', () => openBox(driver));
     const file = await shot(driver, 'refusal-webkit.png');
-    await driver.actions().sendKeys(Key.ENTER).perform();
-    await until('the box to close', async () => (await windows(driver)).length === 1);
-    const pane = await paneCopied(driver);
+    await keys(driver, Key.ENTER);
+    await until('the box to close', async () => (await openBox(driver)) === null);
+    const pane = await run(driver, () => document.getElementById('result').textContent);
     const traced = (await watched(driver)).lines.filter(isTraceLine);
-    if (traced.length)
-      throw new Error(`the refused command wrote a trace: ${traced.join(' / ')}`);
-    if (pane && pane.length)
-      throw new Error(`the result pane is not empty: ${pane.join(' / ')}`);
-    return `错误 box, no trace, empty pane, ${file}`;
+    const want = CASES.cases.find((c) => c.name === 'amount empty').refused;
+    if (box.title !== '错误' || box.text !== want || box.role !== 'alertdialog')
+      throw new Error(`the box: ${JSON.stringify(box)}`);
+    if (traced.length || pane)
+      throw new Error(`changed: trace ${traced.join(' / ')}, pane ${pane}`);
+    return `"${box.text}", no trace, empty pane, ${file}`;
+  });
+
+  await check('webkit: markup in a rule runs nothing and loads nothing', async () => {
+    await driver.get(server.url);
+    await loaded(driver);
+    const asked = server.stats.paths.length;
+    await run(driver, () => {
+      document.getElementById('rule').value = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
+        '<script>window.ran=2</script><style>@import url(/probe/import.css);</style><a href="/probe/link">链接</a>';
+    });
+    await focus(driver, 'contract');
+    await keys(driver, '1000');
+    await focus(driver, 'ratio1');
+    await keys(driver, '100');
+    await driver.findElement(By.id('count')).click();
+    await until('the pane', () => run(driver, () => document.getElementById('result').classList.contains('markup')));
+    await driver.findElement(By.css('#result a')).click();
+    await pause(500);
+    const seen = await run(driver, () => ({ ran: window.ran ?? null, url: location.pathname }));
+    const fetched = server.stats.paths.slice(asked).filter((p) => p.startsWith('/probe'));
+    if (seen.ran !== null || seen.url !== '/' || fetched.length)
+      throw new Error(`seen ${JSON.stringify(seen)}, fetched ${fetched.join(' ')}`);
+    return 'no script ran, nothing fetched, the link went nowhere';
   });
 
   await check('webkit: offline after the first visit', async () => {
     await driver.get(server.url);
-    await windowShown(driver);
+    await loaded(driver);
     const release = releaseOf(pageFolder);
     await until('the service worker and its files', () => run(driver, async (wasm) => {
       const registration = await navigator.serviceWorker.ready;
@@ -285,12 +266,12 @@ try {
         return false;
       const names = await caches.keys();
       return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm));
-    }, `${release}/payclause.wasm`));
+    }, `${release}/core.wasm`));
     const served = server.stats.requests;
     await server.close();
     server = null;
     await driver.navigate().refresh();
-    await windowShown(driver);
+    await loaded(driver);
     await typicalRun(driver);
     return `reloaded with the server stopped (it had answered ${served} requests), the typical run passed, ${await shot(driver, 'offline-webkit.png')}`;
   });

@@ -1,10 +1,9 @@
 #pragma once
 
 // What the tests do to the process's standard output, and how they see files being opened,
-// with one source file per kind of system: stdio_probe_unix.cpp, stdio_probe_win.cpp and
-// stdio_probe_wasm.cpp (the browser build, run under Node.js), the first and last sharing
-// stdio_probe_posix.cpp; the watch is folder_watch_inotify.cpp on Linux, folder_watch_none.cpp
-// elsewhere.
+// with one source file per kind of system: stdio_probe_unix.cpp (with the POSIX part in
+// stdio_probe_posix.cpp) and stdio_probe_win.cpp; the watch is folder_watch_inotify.cpp on
+// Linux, folder_watch_none.cpp elsewhere.
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the POSIX sides of the standard-output probe share (stdio_probe_posix.cpp): the Linux
-// one (stdio_probe_unix.cpp) and the browser's (stdio_probe_wasm.cpp).
+// The POSIX part of the standard-output probe (stdio_probe_posix.cpp), under the Linux side
+// (stdio_probe_unix.cpp).
 
 #include <functional>
 

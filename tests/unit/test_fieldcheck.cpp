@@ -111,6 +111,16 @@ const QStringList kPercentPieces = {
 
 } // namespace
 
+// The program ships with Qt 5.15, whose double validator and locale data the core follows; Qt
+// 6 judges some texts otherwise (a lone exponent mark, a point after it) and gives zh_CN an
+// upper-case exponent mark, so its suite leaves those comparisons out.
+#define SKIP_UNLESS_QT5()                                                                          \
+    do {                                                                                           \
+        if (QT_VERSION_MAJOR != 5)                                                                 \
+            QSKIP("the core follows Qt 5.15's QDoubleValidator and locale data, which the "        \
+                  "program ships with; Qt 6's differ");                                            \
+    } while (false)
+
 class TestFieldCheck : public QObject
 {
     Q_OBJECT
@@ -143,6 +153,7 @@ private slots:
     }
     void amountFieldAsItsValidator()
     {
+        SKIP_UNLESS_QT5();
         QFETCH(QString, locale);
         QStringList texts;
         const auto keep = [&](const QString &t) { texts << t; };
@@ -209,6 +220,7 @@ private slots:
     }
     void amountsAtTheirLimits()
     {
+        SKIP_UNLESS_QT5();
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(int, validity);
@@ -221,6 +233,7 @@ private slots:
     // The page reads numbers as zh_CN writes them, with the core's own account of its characters.
     void pageLocaleIsTheToolkitsZhCN()
     {
+        SKIP_UNLESS_QT5();
         const NumberLocale toolkit = numberLocale(QLocale(QStringLiteral("zh_CN")));
         const NumberLocale core = NumberLocale::zhCN();
         QCOMPARE(uint(core.decimalPoint), uint(toolkit.decimalPoint));

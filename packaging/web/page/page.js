@@ -311,6 +311,14 @@ $('copy').addEventListener('click', () => {
 // --- Offline ------------------------------------------------------------------------------------
 
 // The service worker keeps this release for a visit without a line; a browser without one
-// (or that refuses it) simply goes without.
-if ('serviceWorker' in navigator)
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+// (or that refuses it) simply goes without. Registered once the core runs and the page has
+// loaded, so that storing the release never slows the first answer on a slow line.
+coreReady.then(() => {
+  if (!('serviceWorker' in navigator))
+    return;
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState === 'complete')
+    register();
+  else
+    addEventListener('load', register, { once: true });
+}, () => {});

@@ -1,0 +1,137 @@
+// The page's weight and speed, measured (not a test: it prints figures):
+//   node bench.mjs PAGE-FOLDER [LIGHTHOUSE-CLI]
+// In Debian's Chromium against the test server on 127.0.0.1:
+// - the bytes a cold load takes until 计算 answers (the typical run's fields set as soon as the
+//   page's core runs), as served (brotli), by file;
+// - the same on a slow phone line, for real: Chromium's network emulation at 1.6 Mbit/s down,
+//   750 kbit/s up and 150 ms round trips, and its processor 4 times slower: the time from the
+//   navigation to 计算's answer, median of 5 cold loads;
+// - the form's first contentful paint against a bare HTML page with one label from the same
+//   server, 9 cold loads of each, alternating, and the ratio of the medians;
+// - with LIGHTHOUSE-CLI (the lighthouse package's cli.js): Lighthouse's mobile run (its own
+//   simulated slow 4G and 4 × processor) of the page: the four categories and the total
+//   blocking time.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import process from 'node:process';
+import { launch } from './browsers.mjs';
+import { serve } from './serve.mjs';
+
+const [pageFolder, lighthouse] = process.argv.slice(2);
+if (!pageFolder) {
+  console.error('bench.mjs PAGE-FOLDER [LIGHTHOUSE-CLI]');
+  process.exit(2);
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The page's folder with a bare page beside it: one label, as plain as a page can be.
+const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'payclause-bench-'));
+await fs.cp(pageFolder, folder, { recursive: true });
+await fs.writeFile(path.join(folder, 'bare.html'), '<!doctype html><html lang="zh-CN"><head>' +
+  '<meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
+  '<title>bare</title></head><body><label>合同金额：</label></body></html>\n');
+const server = await serve(folder);
+const browser = await launch('chromium');
+console.log(`${await browser.version()}, ${os.cpus().length} × ${os.cpus()[0].model}`);
+
+// A cold load (a context of its own: no cache, no service worker) until 计算 answers; the
+// time from the navigation, and what the server sent meanwhile.
+async function untilAnswered({ slow = false } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  const cdp = await page.createCDPSession();
+  if (slow) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+    });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  }
+  const sent = server.stats.bytes;
+  const asked = server.stats.paths.length;
+  await page.evaluateOnNewDocument(() => {
+    // As soon as the core runs: the typical run's fields, 计算 and Yes.
+    const go = () => {
+      const set = (id, v) => { document.getElementById(id).value = v; };
+      set('contract', '1000');
+      set('rate', '13');
+      set('ratio1', '100');
+      document.getElementById('count').click();
+      const done = () => {
+        if (document.getElementById('result').textContent)
+          window.answeredAt = performance.now();
+        else
+          requestAnimationFrame(done);
+      };
+      done();
+    };
+    new MutationObserver((_, observer) => {
+      if ('ready' in document.documentElement.dataset) {
+        observer.disconnect();
+        go();
+      }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+  });
+  await page.goto(server.url, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction(() => window.answeredAt, { timeout: 120000, polling: 50 });
+  const answeredAt = await page.evaluate(() => window.answeredAt);
+  const bytes = server.stats.bytes - sent;
+  const paths = server.stats.paths.slice(asked);
+  await context.close();
+  return { answeredAt, bytes, paths };
+}
+
+const fast = await untilAnswered();
+console.log(`until 计算 answers, as served: ${fast.bytes} bytes (${(fast.bytes / 1024).toFixed(1)} KiB) in ${fast.paths.length} requests: ${fast.paths.join(' ')}`);
+for (const file of ['index.html', 'page.js', 'core-api.js', 'core.js', 'core.wasm']) {
+  const release = (await fs.readdir(pageFolder)).find((f) => /^\d+\.\d+\.\d+-/.test(f));
+  const at = file === 'index.html' ? path.join(pageFolder, file) : path.join(pageFolder, release, file);
+  const raw = (await fs.stat(at)).size;
+  const br = (await fs.stat(`${at}.br`).catch(() => null))?.size ?? raw;
+  console.log(`  ${file}: ${raw} bytes, ${br} as .br`);
+}
+
+const slow = [];
+for (let i = 0; i < 5; i++)
+  slow.push((await untilAnswered({ slow: true })).answeredAt);
+console.log(`slow phone line (1.6 Mbit/s, 150 ms, 4 × processor): 计算 answered ${slow.map((t) => Math.round(t)).join(', ')} ms after the navigation; median ${Math.round(median(slow))} ms`);
+
+async function firstPaint(address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(address, { waitUntil: 'load' });
+  const fcp = await page.waitForFunction(() =>
+    performance.getEntriesByName('first-contentful-paint')[0]?.startTime, { polling: 20 });
+  const value = await fcp.jsonValue();
+  await context.close();
+  return value;
+}
+const form = [];
+const bare = [];
+for (let i = 0; i < 9; i++) {
+  form.push(await firstPaint(server.url));
+  bare.push(await firstPaint(`${server.url}bare.html`));
+}
+console.log(`first contentful paint: the form ${form.map((t) => t.toFixed(0)).join(', ')} ms; the bare page ${bare.map((t) => t.toFixed(0)).join(', ')} ms; medians ${median(form).toFixed(1)} / ${median(bare).toFixed(1)} ms = ${(median(form) / median(bare)).toFixed(2)} ×`);
+
+await browser.close();
+if (lighthouse) {
+  const report = path.join(folder, 'lighthouse.json');
+  execFileSync(process.execPath, [lighthouse, server.url, '--output=json', `--output-path=${report}`,
+    '--only-categories=performance,accessibility,best-practices,seo', '--quiet',
+    `--chrome-flags=--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync${process.getuid?.() === 0 ? ' --no-sandbox' : ''}`],
+  { env: { ...process.env, CHROME_PATH: process.env.PAYCLAUSE_CHROMIUM || '/usr/bin/chromium' }, stdio: 'inherit' });
+  const lhr = JSON.parse(await fs.readFile(report, 'utf8'));
+  const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
+  const audit = (id) => lhr.audits[id]?.displayValue;
+  console.log(`Lighthouse ${lhr.lighthouseVersion} (mobile): ${scores.join(', ')}; FCP ${audit('first-contentful-paint')}, LCP ${audit('largest-contentful-paint')}, TBT ${audit('total-blocking-time')}, CLS ${audit('cumulative-layout-shift')}, Speed Index ${audit('speed-index')}`);
+  for (const [id, a] of Object.entries(lhr.audits)) {
+    if (a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
+      console.log(`  not passed: ${id}: ${a.title}`);
+  }
+}
+await server.close();
+await fs.rm(folder, { recursive: true, force: true });

@@ -122,7 +122,7 @@ if (lighthouse) {
   const report = path.join(folder, 'lighthouse.json');
   execFileSync(process.execPath, [lighthouse, server.url, '--output=json', `--output-path=${report}`,
     '--only-categories=performance,accessibility,best-practices,seo', '--quiet',
-    `--chrome-flags=--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync${process.getuid?.() === 0 ? ' --no-sandbox' : ''}`],
+    `--chrome-flags=--headless=new --disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync${process.getuid?.() === 0 ? ' --no-sandbox' : ''}`],
   { env: { ...process.env, CHROME_PATH: process.env.PAYCLAUSE_CHROMIUM || '/usr/bin/chromium' }, stdio: 'inherit' });
   const lhr = JSON.parse(await fs.readFile(report, 'utf8'));
   const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);

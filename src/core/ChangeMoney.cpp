@@ -1,10 +1,12 @@
 #include "ChangeMoney.h"
 
+#include <cstring>
+
 namespace {
 
 // Unit word for each decimal position, indexed by position + 2: fen, jiao, yuan, then the
 // powers of ten up to 10^16.
-// Each word is one character, written in UTF-8.
+// Each word is one character, three bytes in UTF-8.
 constexpr const char *format_word[19] = {"分", "角", "元", "拾", "佰", "仟", "万", "拾", "佰", "仟",
                                          "亿", "拾", "佰", "仟", "万", "拾", "佰", "仟", "兆"};
 constexpr const char *format_num[10] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
@@ -100,9 +102,11 @@ std::string Num2MoneyFormat(std::string_view text, bool *ok)
         change_words[first = 0] = kNegative;
     if (ok)
         *ok = true;
-    std::string out;
-    out.reserve(std::size_t(words - first) * 3);
-    for (int w = first; w < words; ++w)
-        out += change_words[w];
-    return out;
+    // Every word is one character of three bytes in UTF-8: written into one buffer, then one
+    // string made of it.
+    char bytes[3 * (1 + 2 * (kHighestPosition + 3) + 2)];
+    std::size_t size = 0;
+    for (int w = first; w < words; ++w, size += 3)
+        std::memcpy(bytes + size, change_words[w], 3);
+    return std::string(bytes, size);
 }

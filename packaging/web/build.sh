@@ -6,7 +6,9 @@
 # the decimal library, cached); in it the core compiled to WebAssembly, and its suite run under
 # Node.js (the desktop's tables of cases, tests/cases); then on this machine the bundle (the
 # page, its service worker, manifest, icons, licences and the project's source), each big file
-# compressed beside itself (.br, .gz); and the page tried in Debian's Chromium and Firefox,
+# compressed beside itself (.br, .gz); all of it again from the same commit in another folder, a
+# day later, in another time zone, locale and umask, which must give the same bytes (diffoscope
+# tells any difference); and the page tried in Debian's Chromium and Firefox,
 # headless, by packaging/web/tests/browser.mjs, and in WebKit by packaging/web/tests/webkit.mjs.
 # Needs root (the Debian 13 root).
 #   build.sh           all of it
@@ -18,12 +20,14 @@ source scripts/lib.sh
 
 # The browsers (WebKit, Safari's engine, as WebKitGTK's MiniBrowser with its WebDriver on a
 # virtual display), Node.js and npm for the browser tests, the compressors and zip of the bundle.
-host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git)
+# faketime and diffoscope for the second build that must give the same bytes.
+host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git faketime
+  diffoscope-minimal)
 command -v node > /dev/null || host_tools+=(nodejs)
 command -v npm > /dev/null || host_tools+=(npm)
 
 inside() {
-  local build=build-web
+  local build=${1:-build-web}
   logged "$build.configure.log" "configuring the browser build" \
     emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DIntelRDFPMath_INCLUDE_DIR=/opt/bid-wasm/include \
@@ -48,7 +52,7 @@ case "${1:-}" in
     (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
     exit 0 ;;
   --inside)
-    inside
+    inside "${2:-}"
     exit 0 ;;
   "") ;;
   *) fail "unknown option $1 (build.sh [--tools])" ;;
@@ -76,6 +80,24 @@ built=$roots_work/web/work/payclause/build-web
 
 stage "the bundle"
 bash packaging/web/bundle.sh "$built" "$roots_work/web/opt/bid-wasm" dist/web
+
+# The same commit built again must give the same bytes: in another build folder, a day later,
+# in another time zone and locale, with another umask; the bundle likewise, into another
+# folder. A difference fails, with diffoscope's account of it.
+stage "the same commit again: another folder, a day later, another time zone, locale and umask"
+again=(env TZ=Asia/Shanghai LC_ALL=C.UTF-8 faketime -f +1d)
+logged "$roots_work/web-again.log" "the browser build, again" in_root web \
+  "umask 077; ${again[*]} bash packaging/web/build.sh --inside build-web-again"
+rm -rf build-web-again
+(umask 077 && "${again[@]}" bash packaging/web/bundle.sh "$roots_work/web/work/payclause/build-web-again" \
+  "$roots_work/web/opt/bid-wasm" build-web-again/web > /dev/null)
+zip_name=payclause-$(project_version)-web.zip
+first=$(sha256sum < "dist/$zip_name") second=$(sha256sum < "build-web-again/$zip_name")
+if [ "$first" != "$second" ]; then
+  diffoscope --text - "dist/$zip_name" "build-web-again/$zip_name" | head -n 200 || true
+  fail "a second build of the same commit gave other bytes: $zip_name"
+fi
+echo "$prefix: built again, the same bytes: $zip_name ${first%% *}"
 rm -rf --one-file-system "${roots_work:?}/web"
 
 stage "the page in Chromium and Firefox"

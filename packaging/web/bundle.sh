@@ -58,10 +58,13 @@ list=$(printf '"%s", ' "${files[@]}")
 sed -e "s/@RELEASE@/$release/" -e "s|@FILES@|[${list%, }]|" "$page/sw.js" > "$dest/sw.js"
 
 bash packaging/web/compress.sh "$dest"
+# The same modes and dates whatever the umask and the time of the build.
+chmod -R u=rwX,go=rX "$dest"
 find "$dest" -exec touch -h -d "@$epoch" {} +
 
 zip_file=$(dirname "$dest")/payclause-$version-web.zip
 rm -f "$zip_file"
+# Entries in one order, with the modes and dates above and no extra fields (owner, times).
 (cd "$(dirname "$dest")" && find "$(basename "$dest")" -print | LC_ALL=C sort |
   TZ=UTC zip -q -X -D -@ "$(basename "$zip_file")")
 echo "$prefix: $dest ($(du -sh "$dest" | cut -f1)), release $release," \

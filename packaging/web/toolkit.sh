@@ -21,7 +21,8 @@ web_release=trixie
 web_bid_release=bookworm
 web_prefix=/opt/bid-wasm
 # The tools of the toolkit's build and of the program's (the same root serves both).
-web_tools=(emscripten cmake ninja-build make python3 dpkg-dev xz-utils nodejs ca-certificates)
+web_tools=(emscripten cmake ninja-build make python3 dpkg-dev xz-utils nodejs ca-certificates
+  faketime)
 
 # --- Inside the Debian 13 root ----------------------------------------------------------------
 

@@ -13,15 +13,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// White space as the toolkit's characters know it: the ASCII controls from tab to carriage
-// return, and Unicode's space separators, line and paragraph separators and next line.
-bool isSpace(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
 char32_t asciiUpper(char32_t c)
 {
     return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c;
@@ -113,11 +104,11 @@ bool inCLocale(const std::u32string &text, const NumberLocale &locale, std::stri
 {
     std::size_t idx = 0;
     std::size_t end = text.size();
-    while (idx < end && isSpace(text[idx]))
+    while (idx < end && isWhiteSpace(text[idx]))
         ++idx;
     if (idx == end)
         return false;
-    while (idx < end && isSpace(text[end - 1]))
+    while (idx < end && isWhiteSpace(text[end - 1]))
         --end;
 
     const long long none = -1;

@@ -17,13 +17,6 @@ constexpr std::string_view kElements[] = {
     "sub",  "sup",     "table", "tbody", "td",         "tfoot", "th",   "thead",   "title",
     "tr",   "tt",      "u",     "ul",    "var"};
 
-bool isSpace(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
 bool isAsciiAlnum(char32_t c)
 {
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -54,7 +47,7 @@ bool mightBeRichText(std::string_view utf8)
     if (text.empty())
         return false;
     std::size_t start = 0;
-    while (start < text.size() && isSpace(text[start]))
+    while (start < text.size() && isWhiteSpace(text[start]))
         ++start;
 
     if (startsWith(text, start, U"<?xml", false)) {
@@ -65,7 +58,7 @@ bool mightBeRichText(std::string_view utf8)
             }
             ++start;
         }
-        while (start < text.size() && isSpace(text[start]))
+        while (start < text.size() && isWhiteSpace(text[start]))
             ++start;
     }
 
@@ -90,11 +83,11 @@ bool mightBeRichText(std::string_view utf8)
             tag += char(asciiLower(c));
         } else if (c == 0x212A) {
             tag += 'k'; // the Kelvin sign, a letter whose lower case is an ASCII k
-        } else if (!tag.empty() && isSpace(c)) {
+        } else if (!tag.empty() && isWhiteSpace(c)) {
             break;
         } else if (!tag.empty() && c == U'/' && i + 1 == close) {
             break;
-        } else if (!isSpace(c) && (!tag.empty() || c != U'!')) {
+        } else if (!isWhiteSpace(c) && (!tag.empty() || c != U'!')) {
             // Not a tag. (Any other letter or digit outside ASCII makes a name no element
             // has, so it ends the question here as well.)
             return false;

@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 text as code points, and back. A byte that starts no well-formed sequence reads as
-// U+FFFD, so that text from outside never makes a reader skip or misplace characters.
+// UTF-8 text as code points, and back, and which code points are white space. A byte that starts no
+// well-formed sequence reads as U+FFFD, so that text from outside never makes a reader skip or
+// misplace characters.
 std::u32string decodeUtf8(std::string_view text);
 void appendUtf8(std::string &out, char32_t c);
+
+// White space as the desktop's toolkit knows it (QChar::isSpace): the ASCII controls from tab
+// to carriage return, and Unicode's space separators, line and paragraph separators and next
+// line.
+bool isWhiteSpace(char32_t c);

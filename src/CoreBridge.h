@@ -3,7 +3,6 @@
 // Where the window meets the core: the core's texts are UTF-8 and its numbers follow a
 // NumberLocale; the toolkit's are QString and QLocale.
 
-#include "calculate.h"
 #include "numberlocale.h"
 
 #include <QString>

@@ -14,7 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# The C and C++ runtimes and winpthreads linked in, so the .exe needs no DLL but Windows' own.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The C and C++ runtimes and winpthreads linked in, so the .exe needs no DLL but Windows' own;
+# no time of linking in the PE header, so that the same sources give the same program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 find_program(PAYCLAUSE_WINE NAMES wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PAYCLAUSE_WINE})

@@ -85,7 +85,9 @@ bash packaging/web/bundle.sh "$built" "$roots_work/web/opt/bid-wasm" dist/web
 # in another time zone and locale, with another umask; the bundle likewise, into another
 # folder. A difference fails, with diffoscope's account of it.
 stage "the same commit again: another folder, a day later, another time zone, locale and umask"
-again=(env TZ=Asia/Shanghai LC_ALL=C.UTF-8 faketime -f +1d)
+# (A day later for the clock; files keep the times they have: faketime would show them a day
+# later as well, which no later build sees.)
+again=(env TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d)
 logged "$roots_work/web-again.log" "the browser build, again" in_root web \
   "umask 077; ${again[*]} bash packaging/web/build.sh --inside build-web-again"
 rm -rf build-web-again

@@ -5,11 +5,13 @@
 # Steps: the toolkit (packaging/windows/toolkit.sh: Qt and the decimal library from Debian's
 # sources, cached); the program and its test suite, cross-built with mingw-w64; the .exe's
 # kind and imports; the suite under Wine on Xvfb in a fresh Wine prefix; the zip and the
-# installer; then, as a user would, the zip's program under Wine doing a typical run (its trace
+# installer, made again from a second build (another folder, a day later, another time zone,
+# locale and umask) to the same bytes; then, as a user would, the zip's program under Wine doing a typical run (its trace
 # on standard output, a screenshot in build-windows/typical-run.png) and the installer
 # installing and uninstalling silently. Installs what is missing first.
 #   build.sh          all of it
 #   build.sh --tools  only install what is missing (then the toolkit can be built apart)
+#   build.sh --release BUILD OUT   only the zip and the installer from a tree already built
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
@@ -19,10 +21,11 @@ source scripts/lib.sh
 stage "tools"
 # The build (the cross compilers, the host compiler and make that Qt's configure builds its
 # own tools with), the checks (file, objdump), Wine on an X server, the installer's and the
-# zip's tools.
+# zip's tools, and faketime and diffoscope for the second build that must give the same bytes.
 tools=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 dpkg-dev perl python3 make file wine wine64 xvfb xauth xdotool
-  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
+  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git faketime
+  diffoscope-minimal)
 # Debian's source packages come from the archive apt already uses: this adds a deb-src line
 # for it (/etc/apt/sources.list.d/payclause-sources.sources) where apt has none.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sources; then
@@ -108,6 +111,43 @@ PY
     ! grep -qi -- "^$name" <<< "$titles" || fail "a notice for $name, which is not built in"
   done
 }
+
+# windows_release BUILD OUT: from a built tree, the stripped program, the portable zip and the
+# installer in OUT, every file dated to the commit (SOURCE_DATE_EPOCH, or the commit's date),
+# with fixed modes, the zip's entries in one order without extra fields: the same commit gives
+# the same bytes.
+windows_release() {
+  local build=$1 out=$2 stage_dir=$1/payclause-$version-win64 epoch
+  epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+  # strip writes the PE header's time anew: SOURCE_DATE_EPOCH's, where it is set.
+  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$build/payclause-stripped.exe" "$build/src/payclause.exe"
+  rm -rf "$stage_dir" "$build"/*.zip
+  mkdir -p "$stage_dir/licenses" "$out"
+  cp "$build/payclause-stripped.exe" "$stage_dir/payclause.exe"
+  cp packaging/windows/说明.txt "$stage_dir/"
+  cp LICENSE "$stage_dir/licenses/LICENSE.txt"
+  licenses "$stage_dir/licenses"
+  chmod -R u=rwX,go=rX "$stage_dir"
+  find "$stage_dir" -exec touch -h -d "@$epoch" {} +
+  (cd "$build" && find "payclause-$version-win64" -print | LC_ALL=C sort |
+    TZ=UTC zip -q -X -D -@ "payclause-$version-win64.zip")
+  cp "$build/payclause-$version-win64.zip" "$out/"
+  cp "$build/src/payclause.ico" "$stage_dir/"
+  touch -d "@$epoch" "$stage_dir/payclause.ico"
+  for f in "$stage_dir"/licenses/*; do
+    printf 'Delete "$INSTDIR\\licenses\\%s"\n' "${f##*/}"
+  done > "$build/license-deletes.nsh"
+  SOURCE_DATE_EPOCH=$epoch TZ=UTC LC_ALL=C.UTF-8 makensis -V2 -DVERSION="$version" -DSTAGE="$stage_dir" \
+    -DLICENSE_DELETES="$build/license-deletes.nsh" \
+    -DOUTFILE="$out/payclause-$version-win64-setup.exe" packaging/windows/installer.nsi
+  rm "$stage_dir/payclause.ico"
+}
+
+# build.sh --release BUILD OUT: only that, from a tree already built.
+if [ "${1:-}" = --release ]; then
+  windows_release "$2" "$3"
+  exit 0
+fi
 
 # The installer under Wine: silently for the current user, then silently for all users
 # (Wine's user is an administrator), each time checking the program, its shortcut and its
@@ -247,28 +287,35 @@ wineserver -w
 stage "the test suite under Wine"
 run_tests windows "under Wine"
 
-stage "the portable zip"
-stage_dir=$build/payclause-$version-win64
-rm -rf "$stage_dir" "$build"/*.zip
-mkdir -p "$stage_dir/licenses" dist
-cp "$exe" "$stage_dir/payclause.exe"
-cp packaging/windows/说明.txt "$stage_dir/"
-cp LICENSE "$stage_dir/licenses/LICENSE.txt"
-licenses "$stage_dir/licenses"
-(cd "$build" && zip -q -r -X "payclause-$version-win64.zip" "payclause-$version-win64")
-cp "$build/payclause-$version-win64.zip" dist/
+stage "the portable zip and the installer"
+windows_release "$build" "$top/dist"
 unzip -l "dist/payclause-$version-win64.zip"
-
-stage "the installer"
-cp "$build/src/payclause.ico" "$stage_dir/"
-for f in "$stage_dir"/licenses/*; do
-  printf 'Delete "$INSTDIR\\licenses\\%s"\n' "${f##*/}"
-done > "$build/license-deletes.nsh"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage_dir" \
-  -DLICENSE_DELETES="$build/license-deletes.nsh" \
-  -DOUTFILE="$top/dist/payclause-$version-win64-setup.exe" packaging/windows/installer.nsi
-rm "$stage_dir/payclause.ico"
 file "dist/payclause-$version-win64-setup.exe"
+
+# The same commit built again must give the same bytes: in another build folder, a day later,
+# in another time zone and locale, with another umask. A difference fails, with diffoscope's
+# account of it.
+stage "the same commit again: another folder, a day later, another time zone, locale and umask"
+again=$top/build-windows-again
+rm -rf "$again"
+(
+  umask 077
+  # A day later for the clock; files keep the times they have (faketime would show them a
+  # day later as well, which no later build sees).
+  export TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1
+  logged "$again-configure.log" "configure, again" env PAYCLAUSE_WIN_PREFIX="$toolkit" \
+    faketime -f +1d cmake --preset windows --fresh -B "$again" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
+  logged "$again-build.log" "build, again" faketime -f +1d cmake --build "$again" -j "$(nproc)"
+  logged "$again-release.log" "the zip and the installer, again" \
+    faketime -f +1d bash packaging/windows/build.sh --release "$again" "$again/dist"
+) || fail "the second build"
+for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe"; do
+  if ! cmp -s "dist/$f" "$again/dist/$f"; then
+    diffoscope --text - "dist/$f" "$again/dist/$f" | head -n 200 || true
+    fail "a second build of the same commit gave other bytes: $f"
+  fi
+  echo "built again, the same bytes: $f $(sha256sum < "dist/$f" | cut -c1-64)"
+done
 
 stage "a typical run of the zip's payclause.exe under Wine"
 mkdir -p "$work/user"

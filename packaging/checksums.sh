@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The checksums of every file a user can download from dist/ (the packages, the zips, the
-# installer: every file directly in dist/, not the page's unpacked folder), made last, as
+# installer: every file directly in dist/ but the pictures the checks take there, and not the
+# page's unpacked folder), made last, as
 # dist/SHA256SUMS, and checked at once as a user checks a download: sha256sum -c. A dist/
 # with no file to list fails.
 #   packaging/checksums.sh [DIST]
@@ -13,7 +14,7 @@ dist=${1:-dist}
 files=()
 while IFS= read -r -d '' f; do
   files+=("$(basename "$f")")
-done < <(find "$dist" -maxdepth 1 -type f ! -name SHA256SUMS -print0 | LC_ALL=C sort -z)
+done < <(find "$dist" -maxdepth 1 -type f ! -name SHA256SUMS ! -name '*.png' -print0 | LC_ALL=C sort -z)
 [ ${#files[@]} -gt 0 ] || fail "$dist holds no file to list"
 (cd "$dist" && sha256sum -- "${files[@]}" > SHA256SUMS.part && mv SHA256SUMS.part SHA256SUMS &&
   sha256sum -c --strict SHA256SUMS)

@@ -4,6 +4,7 @@
 # page's unpacked folder), made last, as
 # dist/SHA256SUMS, and checked at once as a user checks a download: sha256sum -c. A dist/
 # with no file to list fails.
+# Then every bill of materials there (FILE.cdx.json) validated again.
 #   packaging/checksums.sh [DIST]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,3 +20,7 @@ done < <(find "$dist" -maxdepth 1 -type f ! -name SHA256SUMS ! -name '*.png' -pr
 (cd "$dist" && sha256sum -- "${files[@]}" > SHA256SUMS.part && mv SHA256SUMS.part SHA256SUMS &&
   sha256sum -c --strict SHA256SUMS)
 echo "$prefix: $dist/SHA256SUMS lists ${#files[@]} files, each checked"
+# Each bill of materials there, against CycloneDX 1.5's schema.
+bills=("$dist"/*.cdx.json)
+[ -e "${bills[0]}" ] || fail "$dist holds no bill of materials"
+node packaging/sbom/bom.mjs --validate "${bills[@]}"

@@ -8,7 +8,8 @@
 # page, its service worker, manifest, icons, licences and the project's source), each big file
 # compressed beside itself (.br, .gz); all of it again from the same commit in another folder, a
 # day later, in another time zone, locale and umask, which must give the same bytes (diffoscope
-# tells any difference); and the page tried in Debian's Chromium and Firefox,
+# tells any difference); the zip's bill of materials (packaging/sbom); and the page tried in
+# Debian's Chromium and Firefox,
 # headless, by packaging/web/tests/browser.mjs, and in WebKit by packaging/web/tests/webkit.mjs.
 # Needs root (the Debian 13 root).
 #   build.sh           all of it
@@ -50,6 +51,7 @@ case "${1:-}" in
   --tools)
     install_missing "${host_tools[@]}"
     (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
+    (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
     exit 0 ;;
   --inside)
     inside "${2:-}"
@@ -63,6 +65,8 @@ install_missing "${host_tools[@]}"
 [ -d packaging/web/tests/node_modules/puppeteer-core ] &&
   [ -d packaging/web/tests/node_modules/selenium-webdriver ] ||
   (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
+[ -d packaging/sbom/node_modules/@cyclonedx/cyclonedx-library ] ||
+  (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
 source packaging/roots.sh
 source packaging/web/toolkit.sh
 roots_init
@@ -100,6 +104,17 @@ if [ "$first" != "$second" ]; then
   fail "a second build of the same commit gave other bytes: $zip_name"
 fi
 echo "$prefix: built again, the same bytes: $zip_name ${first%% *}"
+
+stage "the bill of materials"
+# payclause, and what its build linked into core.wasm and core.js: the decimal library and
+# emscripten's runtime, at the versions the build recorded, with the licences of their
+# Debian copyright files.
+root_opt=$roots_work/web/opt/bid-wasm
+version_of() { awk -v p="$1" '$1 == p { print $2 }' "$built/built-from.txt"; }
+node packaging/sbom/bom.mjs "dist/$zip_name" \
+  "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
+  "name=intelrdfpmath;version=$(version_of intelrdfpmath);source=deb:intelrdfpmath;licence-file=$root_opt/notices/intelrdfpmath-copyright" \
+  "name=emscripten;version=$(version_of emscripten);source=deb:emscripten;licence-file=$root_opt/notices/emscripten-copyright"
 rm -rf --one-file-system "${roots_work:?}/web"
 
 stage "the page in Chromium and Firefox"

@@ -38,7 +38,12 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sourc
   tools+=(debian-archive-keyring)
   apt_update
 fi
+command -v node > /dev/null || tools+=(nodejs)
+command -v npm > /dev/null || tools+=(npm)
 install_missing "${tools[@]}"
+# The bills of materials' maker and validator (packaging/sbom).
+[ -d packaging/sbom/node_modules/@cyclonedx/cyclonedx-library ] ||
+  (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
 
 [ "${1:-}" = --tools ] && exit 0
 
@@ -70,9 +75,9 @@ licenses() {
   } > "$dest/Qt-source-and-relinking.txt"
   # The third-party code in Qt, as Qt's own attribution files describe it, with their
   # license texts; those of platforms and modules this build leaves out are not listed.
-  python3 - "$n" "$dest/Qt-third-party-notices.txt" << 'PY'
+  python3 - "$n" "$dest/Qt-third-party-notices.txt" "${2:-/dev/null}" << 'PY'
 import json, os, re, sys
-root, out = sys.argv[1], sys.argv[2]
+root, out, parts = sys.argv[1], sys.argv[2], sys.argv[3]
 skip = re.compile(r"xcb|wayland|sqlite|odbc|angle|libinput|evdev|eglfs|linuxfb|vnc|directfb|"
                   r"android|cocoa|ios|qnx|wasm|haiku|mtdev|gbm|kms|network|sql|dbus|opengl|"
                   r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos|freetype|libjpeg", re.I)
@@ -99,6 +104,11 @@ with open(out, "w", encoding="utf-8") as w:
             path = os.path.join(d, lf.strip())
             if lf.strip() and os.path.isfile(path):
                 w.write("\n" + open(path, encoding="utf-8", errors="replace").read())
+# The same parts for the bill of materials: name, version and SPDX licence, one a line.
+with open(parts, "w", encoding="utf-8") as w:
+    for name, d, e in sorted(entries, key=lambda x: x[0].lower()):
+        w.write("%s\t%s\t%s\n" % (name.replace(";", ","), e.get("Version", "") or "-",
+                                  e.get("LicenseId", "") or "NOASSERTION"))
 PY
   # The bundled libraries the configure line names, and the number conversion in QtCore;
   # not those it leaves out.
@@ -113,7 +123,7 @@ PY
 }
 
 # windows_release BUILD OUT: from a built tree, the stripped program, the portable zip and the
-# installer in OUT, every file dated to the commit (SOURCE_DATE_EPOCH, or the commit's date),
+# installer in OUT, each with its bill of materials (windows_bills, below), every file dated to the commit (SOURCE_DATE_EPOCH, or the commit's date),
 # with fixed modes, the zip's entries in one order without extra fields: the same commit gives
 # the same bytes.
 windows_release() {
@@ -126,7 +136,7 @@ windows_release() {
   cp "$build/payclause-stripped.exe" "$stage_dir/payclause.exe"
   cp packaging/windows/说明.txt "$stage_dir/"
   cp LICENSE "$stage_dir/licenses/LICENSE.txt"
-  licenses "$stage_dir/licenses"
+  licenses "$stage_dir/licenses" "$build/qt-parts.tsv"
   chmod -R u=rwX,go=rX "$stage_dir"
   find "$stage_dir" -exec touch -h -d "@$epoch" {} +
   (cd "$build" && find "payclause-$version-win64" -print | LC_ALL=C sort |
@@ -141,6 +151,32 @@ windows_release() {
     -DLICENSE_DELETES="$build/license-deletes.nsh" \
     -DOUTFILE="$out/payclause-$version-win64-setup.exe" packaging/windows/installer.nsi
   rm "$stage_dir/payclause.ico"
+  windows_bills "$build" "$out"
+}
+
+# windows_bills BUILD OUT: beside the zip and the installer in OUT, each one's bill of materials
+# (packaging/sbom/bom.mjs): payclause, Qt and the parts of it this build compiles in, the
+# decimal library, and the compiler's and mingw-w64's runtimes linked into the program, each
+# with the version and licence the build knows it by.
+windows_bills() {
+  local build=$1 out=$2 qt bid gcc mingw parts=() name version licence f
+  qt=$(awk '{ print $2 }' "$toolkit/qt-source-version.txt")
+  bid=$(apt-cache showsrc intelrdfpmath | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)
+  gcc=$(dpkg-query -W -f='${source:Version}' g++-mingw-w64-x86-64-posix)
+  mingw=$(dpkg-query -W -f='${source:Version}' mingw-w64-x86-64-dev)
+  [ -n "$qt" ] && [ -n "$bid" ] && [ -n "$gcc" ] && [ -n "$mingw" ] || fail "a version for the bills is missing"
+  while IFS=$'\t' read -r name version licence; do
+    parts+=("name=$name;version=$version;source=deb:qtbase-opensource-src;source-version=$qt;licence=$licence;within=qtbase")
+  done < "$build/qt-parts.tsv"
+  for f in "$out/payclause-$(project_version)-win64.zip" "$out/payclause-$(project_version)-win64-setup.exe"; do
+    node packaging/sbom/bom.mjs "$f" \
+      "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
+      "name=qtbase;version=$qt;source=deb:qtbase-opensource-src;licence-file=$toolkit/notices/LICENSE.LGPL3;kind=framework" \
+      "${parts[@]}" \
+      "name=intelrdfpmath;version=$bid;source=deb:intelrdfpmath;licence-file=$toolkit/notices/intelrdfpmath-copyright" \
+      "name=libstdc++ and libgcc (mingw-w64);version=$gcc;source=deb:gcc-mingw-w64;licence=GPL-3.0-or-later WITH GCC-exception-3.1" \
+      "name=mingw-w64 runtime and winpthreads;version=$mingw;source=deb:mingw-w64;licence-file=/usr/share/doc/mingw-w64-x86-64-dev/copyright"
+  done
 }
 
 # build.sh --release BUILD OUT: only that, from a tree already built.
@@ -287,7 +323,7 @@ wineserver -w
 stage "the test suite under Wine"
 run_tests windows "under Wine"
 
-stage "the portable zip and the installer"
+stage "the portable zip and the installer, with their bills of materials"
 windows_release "$build" "$top/dist"
 unzip -l "dist/payclause-$version-win64.zip"
 file "dist/payclause-$version-win64-setup.exe"
@@ -309,7 +345,8 @@ rm -rf "$again"
   logged "$again-release.log" "the zip and the installer, again" \
     faketime -f +1d bash packaging/windows/build.sh --release "$again" "$again/dist"
 ) || fail "the second build"
-for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe"; do
+for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe" \
+  "payclause-$version-win64.zip.cdx.json" "payclause-$version-win64-setup.exe.cdx.json"; do
   if ! cmp -s "dist/$f" "$again/dist/$f"; then
     diffoscope --text - "dist/$f" "$again/dist/$f" | head -n 200 || true
     fail "a second build of the same commit gave other bytes: $f"

@@ -15,8 +15,8 @@
 //   within=NAME                   a part of another component (a library that Qt carries)
 //   source-version=VERSION        the source package's version, where it is not the part's own
 //   kind=application|library|framework   (library unless given)
-// The time written is SOURCE_DATE_EPOCH's (or the file's), and the serial number comes from
-// the file's SHA-256: the same file gives the same bill.
+// The time written is SOURCE_DATE_EPOCH's (which must be set: the commit's time), and the
+// serial number comes from the file's SHA-256: the same file gives the same bill.
 //   node bom.mjs --validate BILL...   only validate bills
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -100,8 +100,11 @@ const parsed = specs.map((spec) => Object.fromEntries(spec.split(';').map((kv) =
 
 const bytes = fs.readFileSync(artifact);
 const sha256 = crypto.createHash('sha256').update(bytes).digest('hex');
-const epoch = process.env.SOURCE_DATE_EPOCH
-  ? Number(process.env.SOURCE_DATE_EPOCH) : Math.floor(fs.statSync(artifact).mtimeMs / 1000);
+if (!/^\d+$/.test(process.env.SOURCE_DATE_EPOCH || '')) {
+  console.error('bom.mjs: SOURCE_DATE_EPOCH (the commit\'s time) must be set: the bill is dated by it');
+  process.exit(2);
+}
+const epoch = Number(process.env.SOURCE_DATE_EPOCH);
 // A version 4 form of UUID whose bits come from the file's hash.
 const h = sha256.slice(0, 32).split('');
 h[12] = '4';

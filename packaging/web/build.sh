@@ -111,7 +111,7 @@ stage "the bill of materials"
 # Debian copyright files.
 root_opt=$roots_work/web/opt/bid-wasm
 version_of() { awk -v p="$1" '$1 == p { print $2 }' "$built/built-from.txt"; }
-node packaging/sbom/bom.mjs "dist/$zip_name" \
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} node packaging/sbom/bom.mjs "dist/$zip_name" \
   "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
   "name=intelrdfpmath;version=$(version_of intelrdfpmath);source=deb:intelrdfpmath;licence-file=$root_opt/notices/intelrdfpmath-copyright" \
   "name=emscripten;version=$(version_of emscripten);source=deb:emscripten;licence-file=$root_opt/notices/emscripten-copyright"

@@ -169,7 +169,7 @@ windows_bills() {
     parts+=("name=$name;version=$version;source=deb:qtbase-opensource-src;source-version=$qt;licence=$licence;within=qtbase")
   done < "$build/qt-parts.tsv"
   for f in "$out/payclause-$(project_version)-win64.zip" "$out/payclause-$(project_version)-win64-setup.exe"; do
-    node packaging/sbom/bom.mjs "$f" \
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} node packaging/sbom/bom.mjs "$f" \
       "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
       "name=qtbase;version=$qt;source=deb:qtbase-opensource-src;licence-file=$toolkit/notices/LICENSE.LGPL3;kind=framework" \
       "${parts[@]}" \

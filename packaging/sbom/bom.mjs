@@ -24,7 +24,8 @@ import path from 'node:path';
 import process from 'node:process';
 import * as CDX from '@cyclonedx/cyclonedx-library';
 
-const validator = new CDX.Validation.JsonStrictValidator(CDX.Spec.Version.v1dot5);
+// The schema of CycloneDX 1.5, as the library names its version.
+const validator = new CDX.Validation.JsonStrictValidator('1.5');
 
 async function validate(file, text) {
   const errors = await validator.validate(text);
@@ -47,8 +48,8 @@ if (args[0] === '--validate') {
   }
   process.exit(0);
 }
-const [artifact, ...specs] = args;
-if (!artifact || specs.length === 0) {
+const [artifact, ...given] = args;
+if (!artifact || given.length === 0) {
   console.error('bom.mjs ARTIFACT COMPONENT... | bom.mjs --validate BILL...');
   process.exit(2);
 }
@@ -91,10 +92,10 @@ function licenceOf(file) {
   throw new Error(`${file}: the licence its first line names is unknown: ${first}`);
 }
 
-const parsed = specs.map((spec) => Object.fromEntries(spec.split(';').map((kv) => {
+const parsed = given.map((part) => Object.fromEntries(part.split(';').map((kv) => {
   const at = kv.indexOf('=');
   if (at < 1)
-    throw new Error(`not KEY=VALUE: ${kv} (in ${spec})`);
+    throw new Error(`not KEY=VALUE: ${kv} (in ${part})`);
   return [kv.slice(0, at), kv.slice(at + 1)];
 })));
 

@@ -6,6 +6,8 @@
 #   installed PACKAGE          true when the package is installed
 #   install_missing PACKAGE... installs those of the packages that are not installed
 #   builders                   sbuild, autopkgtest and mmdebstrap, ready for their unshare modes
+#   bill_tools                 the bills of materials' maker (packaging/sbom) and its Node.js,
+#                              and faketime and diffoscope for the second builds that check them
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
 #   logged LOG WHAT COMMAND... runs COMMAND with its output in LOG; if it fails, shows the
 #                              log's last 60 lines and fails with WHAT
@@ -74,6 +76,18 @@ install_missing() {
   echo "$prefix: installing ${missing[*]}"
   apt_update
   as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+bill_tools() {
+  local tools=(faketime diffoscope-minimal)
+  # Node.js as this release names it, unless one is there already.
+  command -v node > /dev/null || tools+=(nodejs)
+  command -v npm > /dev/null || tools+=(npm)
+  install_missing "${tools[@]}"
+  local sbom
+  sbom=$(dirname "${BASH_SOURCE[0]}")/../packaging/sbom
+  [ -d "$sbom/node_modules/@cyclonedx/cyclonedx-library" ] ||
+    (cd "$sbom" && npm ci --no-audit --no-fund > /dev/null)
 }
 
 builders() {

@@ -16,12 +16,18 @@
 #                  the program are driven from a native build of their drivers there.
 # Every processor's build runs beside the others, each in its own chroot (much of it is apt
 # and dpkg, which leave the cores idle). The packages are left in dist/ as
-# payclause_VERSION_ARCH.deb. Installs what is missing first.
+# payclause_VERSION_ARCH.deb, each with its bill of materials (FILE.cdx.json, packaging/sbom),
+# made from what its build chroot had linked in: the decimal library, GCC's runtime and glibc's
+# start files, at the versions installed there, with the licences of their copyright files.
+# The source package is made twice, the second time in another folder, a day later, in another
+# time zone, locale and umask, and must come out the same to the byte.
+# Installs what is missing first.
 #
 #   package.sh                       all of it (needs root, for the chroots)
 #   package.sh --inside DSC ARCH     inside the chroot that built ARCH's package (beside DSC),
-#                                    after its build: only its check and, for a foreign ARCH,
-#                                    its suite, from that source package
+#                                    after its build: what the build linked into it (for its
+#                                    bill of materials, into /facts/ARCH), then only its check
+#                                    and, for a foreign ARCH, its suite, from that source package
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 top=$PWD
@@ -121,13 +127,38 @@ stage "tools"
 bash scripts/setup.sh --package
 version=$(dpkg-parsechangelog -S Version)
 
+# linked_parts ARCH DIR: (in the chroot, right after the build) the Debian packages whose files
+# the build linked into the program, found by the files themselves: the decimal library's
+# archive, GCC's libgcc.a (with it, libstdc++'s templates compiled in, under the same
+# exception) and glibc's start file. Into DIR: parts.tsv (what, package, source package, its
+# version) and each package's copyright file, as PACKAGE.copyright.
+linked_parts() {
+  local arch=$1 dir=$2 cc=gcc what file pkg
+  [ "$arch" = "$native" ] || cc=$(triplet "$arch")-gcc
+  mkdir -p "$dir"
+  : > "$dir/parts.tsv"
+  while read -r what file; do
+    [ -e "$file" ] || fail "$what: no $file"
+    pkg=$(dpkg -S "$file" 2> /dev/null | head -n 1 | cut -d: -f1) || true
+    [ -n "$pkg" ] || pkg=$(dpkg -S "$(readlink -f "$file")" | head -n 1 | cut -d: -f1)
+    printf '%s\t%s\t%s\n' "$what" "$pkg" \
+      "$(dpkg-query -W -f='${source:Package}\t${source:Version}\n' "$pkg" | head -n 1)" >> "$dir/parts.tsv"
+    cp "$(readlink -f "/usr/share/doc/$pkg/copyright")" "$dir/$pkg.copyright"
+  done < <(printf '%s %s\n' decimal "/usr/lib/$(triplet "$arch")/libbidgcc000.a" \
+    gcc "$($cc -print-libgcc-file-name)" glibc "$($cc -print-file-name=Scrt1.o)")
+  cat "$dir/parts.tsv"
+}
+
 if [ -n "$in_chroot" ]; then
+  stage "what the $in_chroot build linked in"
+  linked_parts "$in_chroot" "/facts/$in_chroot"
   check "$in_chroot"
   [ "$in_chroot" = "$native" ] || suite "$in_chroot"
   exit 0
 fi
 
 stage "the source package, from $(git rev-parse --short HEAD)"
+epoch=$(git log -1 --format=%ct)
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "$prefix: uncommitted changes are not in the packages: they are built from HEAD"
 mkdir "$work/source"
@@ -135,7 +166,27 @@ git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/sou
 (cd "$work/source" && dpkg-source -q -b "payclause-$version") > "$work/source.log" 2>&1 ||
   { cat "$work/source.log"; fail "dpkg-source"; }
 dsc=$work/source/payclause_$version.dsc
-cp "$dsc" "$work/source/payclause_$version.tar."* dist/
+
+# The same commit made into a source package again must give the same bytes: in another
+# folder, a day later (files keep the times they have: faketime would show them a day later as
+# well, which no later build sees), in another time zone and locale, with another umask.
+stage "the source package again: another folder, a day later, another time zone, locale and umask"
+mkdir "$work/source-again"
+git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/source-again" -xf -
+(cd "$work/source-again" && umask 077 && TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 \
+  faketime -f +1d dpkg-source -q -b "payclause-$version") > "$work/source-again.log" 2>&1 ||
+  { cat "$work/source-again.log"; fail "dpkg-source, again"; }
+source_files=("payclause_$version.dsc" $(cd "$work/source" && ls "payclause_$version.tar."*))
+for f in "${source_files[@]}"; do
+  if ! cmp -s "$work/source/$f" "$work/source-again/$f"; then
+    diffoscope --text - "$work/source/$f" "$work/source-again/$f" | head -n 200 || true
+    fail "the source package made again gave other bytes: $f"
+  fi
+  echo "$prefix: made again, the same bytes: $f $(sha256sum < "$work/source/$f" | cut -c1-64)"
+  cp "$work/source/$f" dist/
+  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/$f" \
+    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application"
+done
 
 processors=$(built_processors)
 source packaging/roots.sh
@@ -146,7 +197,12 @@ builders
 # How sbuild builds here: in the unshare chroot, lintian inside it failing the build on any
 # error or warning, and for a cross build the cross compilers by name (not every release has
 # crossbuild-essential-ARCH), with the host's C and C++ libraries.
-cat > "$work/sbuild.conf" << 'EOF'
+# What each chroot finds its build linked in goes to $work/facts/ARCH, through /facts (written
+# by the chroot's root, which is another user here).
+mkdir -m 1777 "$work/facts"
+printf "\$unshare_bind_mounts = [ { directory => '%s', mountpoint => '/facts' } ];\n" \
+  "$work/facts" > "$work/sbuild.conf"
+cat >> "$work/sbuild.conf" << 'EOF'
 $chroot_mode = 'unshare';
 $run_lintian = 1;
 $lintian_opts = ['--fail-on', 'error,warning', '--info'];
@@ -201,6 +257,7 @@ build() {
   # count of tests run with every skip, and the summary; a build whose log has no verdict
   # (or, for a foreign processor, no count of its tests) fails, whatever sbuild said.
   grep -E "^(package: |package ok: |$arch under qemu: |  skipped in |summary: )" "$build_log"
+  [ -s "$work/facts/$arch/parts.tsv" ] || fail "the $arch build did not say what it linked in"
   grep -q "^package ok: payclause_${version}_$arch.deb" "$build_log" ||
     fail "the $arch package was not checked"
   [ "$arch" = "$native" ] || grep -q "^$arch under qemu: " "$build_log" ||
@@ -209,6 +266,26 @@ build() {
   echo "$arch:" $summary
   grep -qx 'Lintian: pass' <<< "$summary" || fail "lintian did not pass on $arch"
   cp "$work/$arch/payclause_${version}_$arch.deb" dist/
+  deb_bill "$arch"
+}
+
+# deb_bill ARCH: the bill of materials of ARCH's package: payclause, and what its chroot found
+# the build linked in, by the source packages and versions installed there and the licences of
+# their copyright files (GCC's and glibc's are not machine-readable: their licences are given
+# here, as those files state them).
+deb_bill() {
+  local arch=$1 facts=$work/facts/$1 what pkg source source_version parts=()
+  while IFS=$'\t' read -r what pkg source source_version; do
+    case $what in
+      decimal) parts+=("name=intelrdfpmath;version=$source_version;source=deb:$source;licence-file=$facts/$pkg.copyright") ;;
+      gcc) parts+=("name=libgcc and libstdc++'s templates (GCC);version=$source_version;source=deb:$source;licence=GPL-3.0-or-later WITH GCC-exception-3.1") ;;
+      glibc) parts+=("name=glibc's start files;version=$source_version;source=deb:$source;licence=LGPL-2.1-or-later") ;;
+      *) fail "$arch: an unknown part $what" ;;
+    esac
+  done < "$facts/parts.tsv"
+  [ ${#parts[@]} -eq 3 ] || fail "$arch: ${#parts[@]} parts, where the build links in 3"
+  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/payclause_${version}_$arch.deb" \
+    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application" "${parts[@]}"
 }
 
 # Each processor's build in a process group of its own (job control), so that a failure here

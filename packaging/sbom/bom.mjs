@@ -8,7 +8,10 @@
 //   source=generic                payclause itself, from this repository
 //   licence-file=PATH             its licence, read from there: a Debian copyright file in the
 //                                 machine-readable format (its "Files: *" stanza's licence, in
-//                                 SPDX's names), or a licence's own text (MIT, LGPL-3.0)
+//                                 SPDX's names where SPDX has them, else by Debian's name with
+//                                 that licence's text from the file), or a licence's own text
+//                                 (MIT, LGPL-3.0); a copyright file in no machine-readable
+//                                 format is carried whole, as the licence's text
 //   licence=SPDX-EXPRESSION       its licence, where the build has it as an SPDX expression
 //                                 already (Qt's attribution files), or where its Debian
 //                                 copyright file is not machine-readable (GCC's runtime)
@@ -61,34 +64,49 @@ const SPDX = {
   'lgpl-3': 'LGPL-3.0-only', 'lgpl-3+': 'LGPL-3.0-or-later', 'lgpl-2.1': 'LGPL-2.1-only',
   'lgpl-2.1+': 'LGPL-2.1-or-later', 'gpl-2': 'GPL-2.0-only', 'gpl-2+': 'GPL-2.0-or-later',
   'gpl-3': 'GPL-3.0-only', 'gpl-3+': 'GPL-3.0-or-later', 'zpl-2.1': 'ZPL-2.1',
+  'mpl-1.1': 'MPL-1.1', 'mpl-2.0': 'MPL-2.0',
   'public-domain': 'LicenseRef-public-domain',
 };
+// A Debian licence name (or an "or"/"and" of them) in SPDX's names, or null where one of them
+// has none.
 function spdxOf(debian) {
-  return debian.split(/\s+(or|and)\s+/i).map((part) => {
+  const parts = debian.split(/\s+(or|and)\s+/i).map((part) => {
     if (/^(or|and)$/i.test(part))
       return part.toUpperCase();
     const name = part.replace(/~.*$/, '').trim().toLowerCase(); // "NCSA~Mozilla": a variant
-    if (!SPDX[name])
-      throw new Error(`no SPDX name for the licence "${part}"`);
-    return SPDX[name];
-  }).join(' ');
+    return SPDX[name] ?? null;
+  });
+  return parts.includes(null) ? null : parts.join(' ');
 }
 
-function licenceOf(file) {
+// A component's licences, as CycloneDX gives them: one SPDX expression, or a licence by name
+// with its text.
+function licencesOf(file) {
   const text = fs.readFileSync(file, 'utf8');
-  if (text.startsWith('Format: ')) {
-    const stanza = text.split(/\n\s*\n/).find((s) => /^Files:\s*\*\s*$/m.test(s));
-    const name = stanza?.match(/^License:\s*(.+)$/m)?.[1];
+  const named = (name, content) => [{ license: { name, text: { contentType: 'text/plain', content } } }];
+  if (/^Format: \S*copyright-format/.test(text)) {
+    const stanzas = text.split(/\n\s*\n/);
+    const stanza = stanzas.find((s) => /^Files:\s*\*\s*$/m.test(s));
+    const name = stanza?.match(/^License:\s*(.+)$/m)?.[1]?.trim();
     if (!name)
       throw new Error(`${file}: no "Files: *" stanza with a licence`);
-    return spdxOf(name.trim());
+    const expression = spdxOf(name);
+    if (expression)
+      return [{ expression }];
+    // A name SPDX does not have (or not unambiguously: "libpng"): Debian's name, with the
+    // licence's text from its stand-alone stanza, or the whole file where there is none.
+    const own = stanzas.map((s) => s.trim()).find((s) =>
+      s.startsWith('License:') && s.split('\n')[0].slice('License:'.length).trim() === name);
+    return named(`${name} (as Debian's copyright file names it)`, own ?? text);
   }
   const first = text.split('\n')[0].trim();
   if (/^MIT License$/.test(first))
-    return 'MIT';
+    return [{ expression: 'MIT' }];
   const head = text.slice(0, 400).replace(/\s+/g, ' ');
   if (/GNU LESSER GENERAL PUBLIC LICENSE Version 3/.test(head))
-    return 'LGPL-3.0-only';
+    return [{ expression: 'LGPL-3.0-only' }];
+  if (path.basename(file).endsWith('copyright'))
+    return named(`the licences its Debian copyright file gives (${path.basename(file)})`, text);
   throw new Error(`${file}: the licence its first line names is unknown: ${first}`);
 }
 
@@ -117,15 +135,16 @@ const components = parsed.map((c) => {
   for (const key of ['name', 'version', 'source'])
     if (!c[key])
       throw new Error(`a component without ${key}: ${JSON.stringify(c)}`);
-  const licence = c.licence ?? (c['licence-file'] ? licenceOf(c['licence-file']) : null);
-  if (!licence)
+  const licenses = c.licence ? [{ expression: c.licence }]
+    : c['licence-file'] ? licencesOf(c['licence-file']) : null;
+  if (!licenses)
     throw new Error(`${c.name}: no licence`);
   const out = {
     type: c.kind || 'library',
     'bom-ref': refOf(c),
     name: c.name,
     version: c.version,
-    licenses: [{ expression: licence }],
+    licenses,
   };
   if (c.source.startsWith('deb:'))
     out.purl = `pkg:deb/debian/${c.source.slice(4)}@${encodeURIComponent(c['source-version'] ?? c.version)}?arch=source`;

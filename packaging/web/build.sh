@@ -51,7 +51,7 @@ case "${1:-}" in
   --tools)
     install_missing "${host_tools[@]}"
     (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
-    (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
+    bill_tools
     exit 0 ;;
   --inside)
     inside "${2:-}"
@@ -65,8 +65,7 @@ install_missing "${host_tools[@]}"
 [ -d packaging/web/tests/node_modules/puppeteer-core ] &&
   [ -d packaging/web/tests/node_modules/selenium-webdriver ] ||
   (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
-[ -d packaging/sbom/node_modules/@cyclonedx/cyclonedx-library ] ||
-  (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
+bill_tools
 source packaging/roots.sh
 source packaging/web/toolkit.sh
 roots_init

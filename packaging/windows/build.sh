@@ -38,12 +38,9 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sourc
   tools+=(debian-archive-keyring)
   apt_update
 fi
-command -v node > /dev/null || tools+=(nodejs)
-command -v npm > /dev/null || tools+=(npm)
 install_missing "${tools[@]}"
-# The bills of materials' maker and validator (packaging/sbom).
-[ -d packaging/sbom/node_modules/@cyclonedx/cyclonedx-library ] ||
-  (cd packaging/sbom && npm ci --no-audit --no-fund > /dev/null)
+# The bills of materials' maker and validator (packaging/sbom), faketime and diffoscope.
+bill_tools
 
 [ "${1:-}" = --tools ] && exit 0
 

@@ -57,7 +57,7 @@ esac
 [ "${PAYCLAUSE_QT:-5}" = 6 ] && packages+=(qt6-base-dev qt6-base-dev-tools)
 install_missing "${packages[@]}"
 # Debian's builder, test runner and root maker, ready for their unshare modes.
-[ "$mode" != --package ] || { builders && bill_tools; }
+[ "$mode" != --package ] || builders
 
 # The build dependencies, as the package declares them.
 if ! dpkg-checkbuilddeps "${profiles[@]}" debian/control 2> /dev/null; then

@@ -33,6 +33,7 @@ cd "$(dirname "$0")/../.."
 top=$PWD
 prefix=package
 source scripts/lib.sh
+source packaging/sbom/parts.sh
 
 native=$(dpkg --print-architecture)
 in_chroot= dsc=
@@ -125,33 +126,17 @@ suite() {
 
 stage "tools"
 bash scripts/setup.sh --package
+# The bills' maker, and faketime and diffoscope for the source package made again: on this
+# machine only.
+[ -n "$in_chroot" ] || bill_tools
 version=$(dpkg-parsechangelog -S Version)
-
-# linked_parts ARCH DIR: (in the chroot, right after the build) the Debian packages whose files
-# the build linked into the program, found by the files themselves: the decimal library's
-# archive, GCC's libgcc.a (with it, libstdc++'s templates compiled in, under the same
-# exception) and glibc's start file. Into DIR: parts.tsv (what, package, source package, its
-# version) and each package's copyright file, as PACKAGE.copyright.
-linked_parts() {
-  local arch=$1 dir=$2 cc=gcc what file pkg
-  [ "$arch" = "$native" ] || cc=$(triplet "$arch")-gcc
-  mkdir -p "$dir"
-  : > "$dir/parts.tsv"
-  while read -r what file; do
-    [ -e "$file" ] || fail "$what: no $file"
-    pkg=$(dpkg -S "$file" 2> /dev/null | head -n 1 | cut -d: -f1) || true
-    [ -n "$pkg" ] || pkg=$(dpkg -S "$(readlink -f "$file")" | head -n 1 | cut -d: -f1)
-    printf '%s\t%s\t%s\n' "$what" "$pkg" \
-      "$(dpkg-query -W -f='${source:Package}\t${source:Version}\n' "$pkg" | head -n 1)" >> "$dir/parts.tsv"
-    cp "$(readlink -f "/usr/share/doc/$pkg/copyright")" "$dir/$pkg.copyright"
-  done < <(printf '%s %s\n' decimal "/usr/lib/$(triplet "$arch")/libbidgcc000.a" \
-    gcc "$($cc -print-libgcc-file-name)" glibc "$($cc -print-file-name=Scrt1.o)")
-  cat "$dir/parts.tsv"
-}
 
 if [ -n "$in_chroot" ]; then
   stage "what the $in_chroot build linked in"
-  linked_parts "$in_chroot" "/facts/$in_chroot"
+  cc=gcc
+  [ "$in_chroot" = "$native" ] || cc=$(triplet "$in_chroot")-gcc
+  linked_parts "$cc" "/usr/lib/$(triplet "$in_chroot")" "/facts/$in_chroot"
+  cat "/facts/$in_chroot/parts.tsv"
   check "$in_chroot"
   [ "$in_chroot" = "$native" ] || suite "$in_chroot"
   exit 0
@@ -270,21 +255,12 @@ build() {
 }
 
 # deb_bill ARCH: the bill of materials of ARCH's package: payclause, and what its chroot found
-# the build linked in, by the source packages and versions installed there and the licences of
-# their copyright files (GCC's and glibc's are not machine-readable: their licences are given
-# here, as those files state them).
+# the build linked in (packaging/sbom/parts.sh).
 deb_bill() {
-  local arch=$1 facts=$work/facts/$1 what pkg source source_version parts=()
-  while IFS=$'\t' read -r what pkg source source_version; do
-    case $what in
-      decimal) parts+=("name=intelrdfpmath;version=$source_version;source=deb:$source;licence-file=$facts/$pkg.copyright") ;;
-      gcc) parts+=("name=libgcc and libstdc++'s templates (GCC);version=$source_version;source=deb:$source;licence=GPL-3.0-or-later WITH GCC-exception-3.1") ;;
-      glibc) parts+=("name=glibc's start files;version=$source_version;source=deb:$source;licence=LGPL-2.1-or-later") ;;
-      *) fail "$arch: an unknown part $what" ;;
-    esac
-  done < "$facts/parts.tsv"
-  [ ${#parts[@]} -eq 3 ] || fail "$arch: ${#parts[@]} parts, where the build links in 3"
-  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/payclause_${version}_$arch.deb" \
+  local parts=()
+  mapfile -t parts < <(part_components "$work/facts/$1")
+  [ ${#parts[@]} -eq 3 ] || fail "$1: ${#parts[@]} parts, where the build links in 3"
+  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/payclause_${version}_$1.deb" \
     "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application" "${parts[@]}"
 }
 

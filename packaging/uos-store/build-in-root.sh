@@ -2,14 +2,20 @@
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins
 # and the rest) it uses.
 
-# The program's link flags for ARCH, the package's and the test suite's alike: libstdc++'s
-# std::pmr object (taken out of libstdc++.a by inside) and the symbols it exports.
+# The program's link flags, the package's and the test suite's alike: libstdc++'s std::pmr
+# object (taken out of libstdc++.a into the package's build folder BUILD by inside) and the
+# symbols it exports.
 link_flags() {
-  echo "$top/build-uos-store-$1/memory_resource.o -Wl,--dynamic-list=$top/packaging/uos-store/exports.list"
+  echo "$1/memory_resource.o -Wl,--dynamic-list=$top/packaging/uos-store/exports.list"
 }
 
+# inside ARCH [BUILD OUT]: the package for ARCH built in BUILD (build-uos-store-ARCH) and made
+# into OUT (dist), dated by SOURCE_DATE_EPOCH, which the caller sets to the commit's time (the
+# root has no git); what went into it recorded in BUILD/parts for its bill of materials.
 inside() {
-  local arch=$1 native t libdir build stage files qtplugins
+  local arch=$1 build=${2:-$top/build-uos-store-$1} out=${3:-dist} native t libdir stage files qtplugins
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] || fail "SOURCE_DATE_EPOCH (the commit's time) is not set"
+  export SOURCE_DATE_EPOCH
   native=$(dpkg --print-architecture)
   install_missing dpkg-dev
   t=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH)
@@ -27,7 +33,6 @@ inside() {
   qtplugins=$libdir/qt5/plugins
 
   stage "build for $arch"
-  build=$top/build-uos-store-$arch
   rm -rf "$build"
   # Debian 11's Qt 5.15.2 uses std::pmr::monotonic_buffer_resource, whose out-of-line parts
   # came with the libstdc++ of GCC 9 and 10 (GLIBCXX_3.4.26 and 3.4.28), newer than Debian
@@ -42,11 +47,14 @@ inside() {
   [ -s "$pmr" ] || fail "libstdc++.a has no memory_resource.o"
   # Debian 11's CMake (3.18) reads no presets, so the one configuration is written out here.
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$build")" \
     > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
   logged "$build/build.log" build cmake --build "$build" -j "$(nproc)" --target payclause
 
   stage "the $opt tree for $arch"
+  # Its folders as every package has them, whatever the caller's umask (dpkg-buildpackage
+  # likewise builds with umask 022).
+  umask 022
   stage=$build/package
   files=$stage$opt/files
   mkdir -p "$files/bin" "$files/libexec" "$files/lib" "$files/doc/licenses" "$stage/DEBIAN"
@@ -103,11 +111,13 @@ EOF
   chmod 755 "$files/bin/payclause"
 
   entries "$stage$opt"
-  docs "$arch" "$files"
+  rm -rf "$build/parts"
+  docs "$arch" "$files" "$build/parts"
+  linked_parts "$cxx" "$libdir" "$build/parts"
   control "$arch" "$stage" "$files"
-  mkdir -p dist
-  dpkg-deb --root-owner-group -Zxz --build "$stage" "dist/${id}_${store_version}_$arch.deb" > /dev/null
-  echo "$prefix: made dist/${id}_${store_version}_$arch.deb"
+  mkdir -p "$out"
+  dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/${id}_${store_version}_$arch.deb" > /dev/null
+  echo "$prefix: made $out/${id}_${store_version}_$arch.deb"
 }
 
 # suite_inside ARCH: (in the Debian 11 root, after the build) the whole test suite, built the
@@ -136,7 +146,7 @@ suite_inside() {
   suite_built "$arch on Debian 11$([ ${#cross[@]} -eq 0 ] || echo ' under qemu')" "$build" \
     cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$arch")"
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$top/build-uos-store-$arch")"
 }
 
 # The one change made to the libraries taken from Debian 11: which version some references

@@ -9,6 +9,12 @@
 # references and the libraries it leaves to the system, lintian with the tags of the store's
 # layout explained in packaging/uos-store/lintian.tags); and the menu package for other desktops,
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
+# each with its bill of materials (FILE.cdx.json, packaging/sbom): payclause, every library it
+# ships by its Debian 11 package, and what the build linked in, by the packages, versions and
+# copyright files of the root that built it. This machine's processor's package and the menu
+# package are made a second time, in another folder, a day later, in another time zone, locale
+# and umask, and must come out the same to the byte (the other processor's is made by the same
+# recipe, once, for CI's time).
 #
 #   build.sh                     all of it, for the processors packaging/releases gives the
 #                                store-built release (amd64 and arm64; needs root, for the
@@ -21,7 +27,10 @@
 #   build.sh --tools             install what it needs on this machine, and stop
 #   build.sh --inside build ARCH in the Debian 11 root: build, lay out, make the package, and
 #                                the whole test suite, under qemu for another processor
+#   build.sh --inside again ARCH in the Debian 11 root: build, lay out and make the package
+#                                again, in build-uos-store-again-ARCH, into dist-again
 #   build.sh --check DEB         the checks of one package, on this machine
+#   build.sh --menu DIR          only the menu package, into DIR, dated by SOURCE_DATE_EPOCH
 #   build.sh --inside try DEB    in a brand-new root: the package installed and used
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -66,39 +75,48 @@ source packaging/uos-store/control.sh
 source packaging/uos-store/menu-package.sh
 source packaging/uos-store/check.sh
 source packaging/uos-store/try.sh
+source packaging/sbom/parts.sh
 
 case "${1:-}" in
   --tools)
     # What the checks and the roots need on this machine, installed before anything else runs
     # (CI runs this script beside others, and apt runs one at a time).
     install_missing mmdebstrap debian-archive-keyring "${check_tools[@]}"
+    bill_tools
     exit 0 ;;
   --inside)
-    [ $# -eq 3 ] || fail "usage: packaging/uos-store/build.sh --inside build ARCH | try DEB"
+    [ $# -eq 3 ] || fail "usage: packaging/uos-store/build.sh --inside build ARCH | again ARCH | try DEB"
     case $2 in
       build)
         inside "$3"
         suite_inside "$3" ;;
+      again) inside "$3" "$top/build-uos-store-again-$3" dist-again ;;
       try)
         if [ "$(dpkg-deb -f "$3" Architecture)" = "$(dpkg --print-architecture)" ]; then
           tried "$3"
         else
           tried_foreign "$3"
         fi ;;
-      *) fail "usage: packaging/uos-store/build.sh --inside build ARCH | try DEB" ;;
+      *) fail "usage: packaging/uos-store/build.sh --inside build ARCH | again ARCH | try DEB" ;;
     esac
     exit 0 ;;
   --check)
     [ $# -eq 2 ] || fail "usage: packaging/uos-store/build.sh --check DEB"
     check "$2"
     exit 0 ;;
+  --menu)
+    [ $# -eq 2 ] && [ -n "${SOURCE_DATE_EPOCH:-}" ] ||
+      fail "usage: SOURCE_DATE_EPOCH=TIME packaging/uos-store/build.sh --menu DIR"
+    menu_package "$2/stage" "$2/${id}-menu_${store_version}_all.deb"
+    exit 0 ;;
   "") ;;
-  *) fail "unknown arguments: $* (packaging/uos-store/build.sh, --tools, --inside build ARCH, --inside try DEB, --check DEB)" ;;
+  *) fail "unknown arguments: $* (packaging/uos-store/build.sh, --tools, --inside build ARCH, --inside again ARCH, --inside try DEB, --check DEB, --menu DIR)" ;;
 esac
 
 # --- All of it ------------------------------------------------------------------------------
 
 need_root "the package is made and tried in brand-new roots"
+bill_tools
 source packaging/roots.sh
 roots_init
 trap roots_cleanup EXIT
@@ -115,22 +133,56 @@ for arch in $processors; do
   [ "$arch" = "$native" ] || arches+=("$arch")
 done
 mkdir -p dist
+# Every time the packages write is the commit's.
+epoch=$(git log -1 --format=%ct)
+# same_bytes FIRST SECOND: the second build of a file must be the first, byte for byte.
+same_bytes() {
+  if ! cmp -s "$1" "$2"; then
+    diffoscope --text - "$1" "$2" | head -n 200 || true
+    fail "a second build of the same commit gave other bytes: $(basename "$1")"
+  fi
+  echo "$prefix: built again, the same bytes: $(basename "$1") $(sha256sum < "$1" | cut -c1-64)"
+}
+# bill DEB [PARTS]: DEB's bill of materials: payclause, and the parts recorded in PARTS.
+bill() {
+  local components=()
+  [ -z "${2:-}" ] || mapfile -t components < <(part_components "$2")
+  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "$1" \
+    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application" \
+    "${components[@]}"
+}
 stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
+built=$roots_work/build/work/payclause
 for arch in "${arches[@]}"; do
   logged "$roots_work/build-$arch.log" "the $arch build" \
-    in_root build "bash packaging/uos-store/build.sh --inside build $arch"
+    in_root build "SOURCE_DATE_EPOCH=$epoch bash packaging/uos-store/build.sh --inside build $arch"
   grep -E '^/.*->|^uos-store: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |
     sed 's|^/.*/files/||'
-  cp "$roots_work/build/work/payclause/dist/${id}_${store_version}_$arch.deb" dist/
+  cp "$built/dist/${id}_${store_version}_$arch.deb" dist/
+  cp -r "$built/build-uos-store-$arch/parts" "$roots_work/parts-$arch"
 done
+stage "the $native package again: another folder, a day later, another time zone, locale and umask"
+# (A day later for the clock; files keep the times they have: faketime would show them a day
+# later as well, which no later build sees.)
+logged "$roots_work/again-$native.log" "the $native build, again" in_root build \
+  "bash -c 'source scripts/lib.sh && install_missing faketime' && umask 077 &&
+   SOURCE_DATE_EPOCH=$epoch TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d \
+   bash packaging/uos-store/build.sh --inside again $native"
+same_bytes "dist/${id}_${store_version}_$native.deb" "$built/dist-again/${id}_${store_version}_$native.deb"
 rm -rf --one-file-system "${roots_work:?}/build"
 for arch in "${arches[@]}"; do
   check "dist/${id}_${store_version}_$arch.deb"
+  bill "dist/${id}_${store_version}_$arch.deb" "$roots_work/parts-$arch"
 done
 menu=dist/${id}-menu_${store_version}_all.deb
-menu_package "$roots_work/menu" "$menu"
+SOURCE_DATE_EPOCH=$epoch menu_package "$roots_work/menu" "$menu"
 lintian --fail-on error,warning --info "$menu" || fail "lintian on $menu"
+mkdir "$roots_work/menu-again"
+(umask 077 && SOURCE_DATE_EPOCH=$epoch TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d \
+  bash packaging/uos-store/build.sh --menu "$roots_work/menu-again") || fail "the menu package, again"
+same_bytes "$menu" "$roots_work/menu-again/$(basename "$menu")"
+bill "$menu"
 
 # try NAME SUITE DEB: the package installed and used on a brand-new root of SUITE.
 try() {

@@ -10,6 +10,13 @@ fill_in() {
     -e "s#@SIZE@#${3:-}#g" -e "s#@DEPENDS@#${4:-}#g" "$1"
 }
 
+# installed_size DIR: the Installed-Size of what is in DIR, in KiB, counted as dpkg-gencontrol
+# counts it (each file's size rounded up to a KiB, one KiB for each folder and link), so that
+# it does not depend on the file system the package is made on.
+installed_size() {
+  find "$1" -printf '%y %s\n' | awk '{ n += ($1 == "f") ? int(($2 + 1023) / 1024) : 1 } END { print n }'
+}
+
 # DEBIAN/control (and md5sums), with the system libraries the files need as dependencies.
 # Written here, not by dpkg-shlibdeps: it names the build root's packages, Debian 11's, where
 # the desks' own bases differ (libgcc-s1 alone, where Debian 10, under UOS V20 and deepin 20,
@@ -33,7 +40,7 @@ control() {
     esac
     deps+=("$pkg")
   done
-  size=$(du -sk --apparent-size "$stage/opt" | cut -f1)
+  size=$(installed_size "$stage/opt")
   fill_in packaging/uos-store/control.in "$arch" "$size" \
     "$(printf '%s\n' "${deps[@]}" | sort -u | paste -sd, - | sed 's/,/, /g')" > "$stage/DEBIAN/control"
   fill_in packaging/uos-store/info.in "$arch" > "$stage$opt/info"

@@ -19,10 +19,11 @@ entries() {
 # The package that has a file of that name in the build's folders ($t: its triplet).
 package_of() { dpkg -S "*/$1" 2> /dev/null | grep -E ": (/usr)?/lib/$t/" | head -n 1 | cut -d: -f1 || true; }
 
-# files/doc/: payclause's copyright and changelog, and the copyright and licenses of every
-# library shipped, with where Qt's source is.
+# docs ARCH FILES PARTS: files/doc/: payclause's copyright and changelog, and the copyright and
+# licenses of every library shipped, with where Qt's source is; each library's package is
+# recorded in PARTS for the bill of materials (packaging/sbom/parts.sh).
 docs() {
-  local arch=$1 files=$2 lib pkg pkgs=()
+  local arch=$1 files=$2 parts=$3 lib pkg pkgs=()
   install -m 644 debian/copyright "$files/doc/copyright"
   gzip -9n < debian/changelog > "$files/doc/changelog.gz"
   for lib in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
@@ -33,6 +34,7 @@ docs() {
   local qtsource qtversion
   for pkg in $(printf '%s\n' "${pkgs[@]}" | sort -u); do
     install -m 644 "/usr/share/doc/$pkg/copyright" "$files/doc/licenses/$pkg.copyright"
+    record_part shipped "$pkg:$arch" "$parts"
   done
   install -m 644 /usr/share/common-licenses/LGPL-3 "$files/doc/licenses/LGPL-3"
   install -m 644 /usr/share/common-licenses/GPL-3 "$files/doc/licenses/GPL-3"

@@ -11,6 +11,11 @@
 menu_package() {
   local stage=$1 deb=$2 size f files=() sizes
   sizes=$(icon_sizes)
+  # Its folders as every package has them, whatever the caller's umask; its times the
+  # commit's (dpkg-deb takes SOURCE_DATE_EPOCH).
+  umask 022
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] || fail "SOURCE_DATE_EPOCH (the commit's time) is not set"
+  export SOURCE_DATE_EPOCH
   rm -rf "$stage"
   mkdir -p "$stage/DEBIAN" "$stage/usr/share/doc/$id-menu"
   for size in $sizes; do files+=("icons/hicolor/${size}x$size/apps/$id.png"); done
@@ -20,7 +25,7 @@ menu_package() {
   done
   install -m 644 debian/copyright "$stage/usr/share/doc/$id-menu/copyright"
   gzip -9n < debian/changelog > "$stage/usr/share/doc/$id-menu/changelog.gz"
-  size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
+  size=$(installed_size "$stage/usr")
   fill_in packaging/uos-store/menu-control.in all "$size" > "$stage/DEBIAN/control"
   (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum > DEBIAN/md5sums)
   dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" > /dev/null

@@ -4,7 +4,8 @@
 # page's unpacked folder), made last, as
 # dist/SHA256SUMS, and checked at once as a user checks a download: sha256sum -c. A dist/
 # with no file to list fails.
-# Then every bill of materials there (FILE.cdx.json) validated again.
+# Then every file's bill of materials (FILE.cdx.json) checked: there, naming the file by its
+# SHA-256, and valid.
 #   packaging/checksums.sh [DIST]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,16 @@ done < <(find "$dist" -maxdepth 1 -type f ! -name SHA256SUMS ! -name '*.png' -pr
 (cd "$dist" && sha256sum -- "${files[@]}" > SHA256SUMS.part && mv SHA256SUMS.part SHA256SUMS &&
   sha256sum -c --strict SHA256SUMS)
 echo "$prefix: $dist/SHA256SUMS lists ${#files[@]} files, each checked"
-# Each bill of materials there, against CycloneDX 1.5's schema.
-bills=("$dist"/*.cdx.json)
-[ -e "${bills[0]}" ] || fail "$dist holds no bill of materials"
+# A bill of materials beside every file (but the bills), each valid against CycloneDX 1.5's
+# schema and naming that file by its SHA-256.
+bills=()
+for f in "${files[@]}"; do
+  case $f in *.cdx.json) continue ;; esac
+  [ -f "$dist/$f.cdx.json" ] || fail "$f has no bill of materials ($f.cdx.json)"
+  bills+=("$dist/$f.cdx.json")
+  [ "$(node -e 'const b = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    console.log(b.metadata.component.hashes[0].content)' "$dist/$f.cdx.json")" = \
+    "$(sha256sum < "$dist/$f" | cut -c1-64)" ] || fail "$f.cdx.json describes another file than $f"
+done
 node packaging/sbom/bom.mjs --validate "${bills[@]}"
+echo "$prefix: each of the ${#bills[@]} files has its bill of materials, valid, naming it by its SHA-256"

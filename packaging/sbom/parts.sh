@@ -32,16 +32,17 @@ record_part() {
   cp "$(readlink -f "/usr/share/doc/${pkg%%:*}/copyright")" "$dir/${pkg%%:*}.copyright"
 }
 
-# GCC's and glibc's copyright files are not machine-readable: their licences are given here, as
-# those files state them.
+# Each part by the version of the package the file came from (a cross compiler's own runtime
+# has a version of its own), with its source package's. GCC's and glibc's copyright files are
+# not machine-readable: their licences are given here, as those files state them.
 part_components() {
   local dir=$1 what pkg version source source_version
   [ -s "$dir/parts.tsv" ] || fail "nothing recorded in $dir/parts.tsv"
   while IFS=$'\t' read -r what pkg version source source_version; do
     case $what in
-      decimal) echo "name=intelrdfpmath;version=$source_version;source=deb:$source;licence-file=$dir/${pkg%%:*}.copyright" ;;
-      gcc) echo "name=libgcc and libstdc++'s templates (GCC);version=$source_version;source=deb:$source;licence=GPL-3.0-or-later WITH GCC-exception-3.1" ;;
-      glibc) echo "name=glibc's start files;version=$source_version;source=deb:$source;licence=LGPL-2.1-or-later" ;;
+      decimal) echo "name=intelrdfpmath;version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
+      gcc) echo "name=libgcc and libstdc++'s templates (GCC);version=$version;source=deb:$source;source-version=$source_version;licence=GPL-3.0-or-later WITH GCC-exception-3.1" ;;
+      glibc) echo "name=glibc's start files;version=$version;source=deb:$source;source-version=$source_version;licence=LGPL-2.1-or-later" ;;
       shipped) echo "name=${pkg%%:*};version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
       *) fail "an unknown part in $dir/parts.tsv: $what" ;;
     esac

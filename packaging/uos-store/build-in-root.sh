@@ -46,8 +46,11 @@ inside() {
   (cd "$build" && ar x "$($cxx -print-file-name=libstdc++.a)" memory_resource.o)
   [ -s "$pmr" ] || fail "libstdc++.a has no memory_resource.o"
   # Debian 11's CMake (3.18) reads no presets, so the one configuration is written out here.
+  # Linked stripped (-s): the linker hashes the symbol table for the build ID, and that names
+  # the pmr object by its path, in this build folder; without the table, the build ID is the
+  # same from any folder.
   cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$build")" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$build") -s" \
     > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
   logged "$build/build.log" build cmake --build "$build" -j "$(nproc)" --target payclause
 

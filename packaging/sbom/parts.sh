@@ -41,7 +41,7 @@ part_components() {
   while IFS=$'\t' read -r what pkg version source source_version; do
     case $what in
       decimal) echo "name=intelrdfpmath;version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
-      gcc) echo "name=libgcc and libstdc++'s templates (GCC);version=$version;source=deb:$source;source-version=$source_version;licence=GPL-3.0-or-later WITH GCC-exception-3.1" ;;
+      gcc) echo "name=GCC's runtime (libgcc, and the parts of libstdc++ compiled in);version=$version;source=deb:$source;source-version=$source_version;licence=GPL-3.0-or-later WITH GCC-exception-3.1" ;;
       glibc) echo "name=glibc's start files;version=$version;source=deb:$source;source-version=$source_version;licence=LGPL-2.1-or-later" ;;
       shipped) echo "name=${pkg%%:*};version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
       *) fail "an unknown part in $dir/parts.tsv: $what" ;;

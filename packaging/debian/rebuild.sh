@@ -70,3 +70,4 @@ for build in control experiment-1; do
   fi
   echo "$prefix: reprotest's $build build, the same bytes as sbuild's: $(basename "$deb") $first"
 done
+stage "done"

@@ -22,11 +22,6 @@ bool isAsciiAlnum(char32_t c)
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-char32_t asciiLower(char32_t c)
-{
-    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-}
-
 bool startsWith(const std::u32string &text, std::size_t at, std::u32string_view word, bool anyCase)
 {
     if (text.size() - std::min(at, text.size()) < word.size())

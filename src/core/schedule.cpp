@@ -245,11 +245,6 @@ bool isAsciiDigit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-char32_t asciiLower(char32_t c)
-{
-    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-}
-
 // The amount field's text in the characters the decimal reader knows, as the field's validator
 // reads the locale's characters: the locale's digits, decimal point, signs and exponent mark.
 // A digit-group separator (or the space that stands for a blank one) is never guessed at:

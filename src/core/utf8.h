@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 text as code points, and back, and which code points are white space. A byte that starts no
-// well-formed sequence reads as U+FFFD, so that text from outside never makes a reader skip or
-// misplace characters.
+// UTF-8 text as code points, and back, which code points are white space, and ASCII letters in
+// lower case. A byte that starts no well-formed sequence reads as U+FFFD, so that text from
+// outside never makes a reader skip or misplace characters.
 std::u32string decodeUtf8(std::string_view text);
 void appendUtf8(std::string &out, char32_t c);
 
@@ -13,3 +13,6 @@ void appendUtf8(std::string &out, char32_t c);
 // to carriage return, and Unicode's space separators, line and paragraph separators and next
 // line.
 bool isWhiteSpace(char32_t c);
+
+// An ASCII capital letter in lower case; any other code point as it is.
+char32_t asciiLower(char32_t c);

@@ -268,9 +268,9 @@ void MyApp::showResult()
 
 void MyApp::showOutcome(const Outcome &outcome)
 {
-    if (outcome.rowAppended) {
+    if (outcome.appendedRowText) {
         addFKCS();
-        lineedits.last()->setText(fromCore(outcome.appendedRowText));
+        lineedits.last()->setText(fromCore(*outcome.appendedRowText));
     }
     // Replacing a long text makes the pane's scroll bar go and come back, and each time it does
     // Qt lays the whole text out again over the pane's full height (with many rows far more

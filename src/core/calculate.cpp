@@ -83,10 +83,8 @@ Outcome calculate(const Fields &fields, const NumberLocale &locale, bool remaind
     const CountResult result = count(contractMoney, rates, tax_rate, rows);
     Outcome o;
     o.step = Outcome::Step::Done;
-    if (result.shengyuRate) {
-        o.rowAppended = true;
+    if (result.shengyuRate)
         o.appendedRowText = result.shengyuRate->toString();
-    }
     o.pane = getResult(rule, tax_rate, result.mondels);
     o.markup = mightBeRichText(o.pane);
     o.trace = traceText(result.mondels);

@@ -2,6 +2,7 @@
 
 #include "numberlocale.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,11 @@ struct Outcome
     Box box; // Refused, Asked
 
     // Done:
-    bool rowAppended = false;    // a row was appended for the remainder installment ...
-    std::string appendedRowText; // ... and its field shows this percentage
-    std::string pane;            // the result pane's text
-    bool markup = false;         // whether the pane shows it as markup
-    std::string trace;           // what the command wrote to standard output
+    // Where a row was appended for the remainder installment, the percentage its field shows.
+    std::optional<std::string> appendedRowText;
+    std::string pane;    // the result pane's text
+    bool markup = false; // whether the pane shows it as markup
+    std::string trace;   // what the command wrote to standard output
 };
 
 // The command. remainderAgreed: the user answered Yes to the remainder question for these

@@ -103,8 +103,8 @@ char *pc_calculate(const char *rule, std::size_t ruleSize, const char *contract,
         break;
     case Outcome::Step::Done:
         json = "{\"step\":\"done\",\"appended\":";
-        if (o.rowAppended)
-            appendJsonString(json, o.appendedRowText);
+        if (o.appendedRowText)
+            appendJsonString(json, *o.appendedRowText);
         else
             json += "null";
         json += ",\"pane\":";

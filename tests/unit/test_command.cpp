@@ -77,8 +77,8 @@ private slots:
             written = captureStandardOutput([&] { result = calculate(fields, locale, true); });
         }
         QCOMPARE(int(result.step), int(Outcome::Step::Done));
-        QCOMPARE(result.rowAppended, c.contains("appended"));
-        QCOMPARE(q(result.appendedRowText), c["appended"].toString());
+        QCOMPARE(result.appendedRowText.has_value(), c.contains("appended"));
+        QCOMPARE(q(result.appendedRowText.value_or(std::string())), c["appended"].toString());
         QCOMPARE(q(result.pane), c["pane"].toString());
         QCOMPARE(result.markup, c["markup"].toBool());
         QCOMPARE(q(result.trace), c["trace"].toString());
@@ -92,7 +92,7 @@ private slots:
         Outcome o;
         captureStandardOutput([&] { o = calculate(f, NumberLocale::c(), true); });
         QCOMPARE(int(o.step), int(Outcome::Step::Done));
-        QVERIFY(!o.rowAppended);
+        QVERIFY(!o.appendedRowText);
         QCOMPARE(q(o.pane), QStringLiteral("40\n60\n"));
     }
 

@@ -242,6 +242,10 @@ for (const name of browsers) {
   await check(`${name}: markup in a rule shows, and runs nothing and loads nothing`, async () => {
     const { page } = await openPage(browser, server.url, WIDE);
     const asked = server.stats.paths.length;
+    // The server must be seen recording the page's own requests, or "nothing fetched" below
+    // would say nothing.
+    if (asked === 0)
+      throw new Error('the server recorded no request, not even the page\'s own');
     const rule = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
       '<script>window.ran=2</script><iframe src="/probe/frame.html"></iframe>' +
       '<link rel="stylesheet" href="/probe/sheet.css"><style>@import url(/probe/import.css);' +

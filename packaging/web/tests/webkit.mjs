@@ -237,6 +237,10 @@ try {
     await driver.get(server.url);
     await loaded(driver);
     const asked = server.stats.paths.length;
+    // The server must be seen recording the page's own requests, or "nothing fetched" below
+    // would say nothing.
+    if (asked === 0)
+      throw new Error('the server recorded no request, not even the page\'s own');
     await run(driver, () => {
       document.getElementById('rule').value = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
         '<script>window.ran=2</script><style>@import url(/probe/import.css);</style><a href="/probe/link">链接</a>';

@@ -8,6 +8,11 @@
 #   builders                   sbuild, autopkgtest and mmdebstrap, ready for their unshare modes
 #   bill_tools                 the bills of materials' maker (packaging/sbom) and its Node.js,
 #                              and faketime and diffoscope for the second builds that check them
+#   later_elsewhere            (an array) the command prefix of a second build: a day later, in
+#                              another time zone and locale (the caller sets another umask and
+#                              folder)
+#   same_bytes FIRST SECOND    a file of the second build must be the first's, byte for byte:
+#                              says so with its SHA-256, or fails with diffoscope's report
 #   stage TEXT / fail TEXT     a stage's heading with the time so far / a failure, exit 1
 #   logged LOG WHAT COMMAND... runs COMMAND with its output in LOG; if it fails, shows the
 #                              log's last 60 lines and fails with WHAT
@@ -88,6 +93,18 @@ bill_tools() {
   sbom=$(dirname "${BASH_SOURCE[0]}")/../packaging/sbom
   [ -d "$sbom/node_modules/@cyclonedx/cyclonedx-library" ] ||
     (cd "$sbom" && npm ci --no-audit --no-fund > /dev/null)
+}
+
+# A day later for the clock; files keep the times they have (faketime would show them a day
+# later as well, which no later build sees).
+later_elsewhere=(env TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d)
+
+same_bytes() {
+  if ! cmp -s "$1" "$2"; then
+    diffoscope --text - "$1" "$2" | head -n 200 || true
+    fail "a second build of the same commit gave other bytes: $(basename "$1")"
+  fi
+  echo "$prefix: built again, the same bytes: $(basename "$1") $(sha256sum < "$1" | cut -c1-64)"
 }
 
 builders() {

@@ -143,7 +143,6 @@ if [ -n "$in_chroot" ]; then
 fi
 
 stage "the source package, from $(git rev-parse --short HEAD)"
-epoch=$(git log -1 --format=%ct)
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "$prefix: uncommitted changes are not in the packages: they are built from HEAD"
 mkdir "$work/source"
@@ -153,24 +152,18 @@ git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/sou
 dsc=$work/source/payclause_$version.dsc
 
 # The same commit made into a source package again must give the same bytes: in another
-# folder, a day later (files keep the times they have: faketime would show them a day later as
-# well, which no later build sees), in another time zone and locale, with another umask.
+# folder, a day later, in another time zone and locale, with another umask.
 stage "the source package again: another folder, a day later, another time zone, locale and umask"
 mkdir "$work/source-again"
 git archive --format=tar --prefix="payclause-$version/" HEAD | tar -C "$work/source-again" -xf -
-(cd "$work/source-again" && umask 077 && TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 \
-  faketime -f +1d dpkg-source -q -b "payclause-$version") > "$work/source-again.log" 2>&1 ||
+(cd "$work/source-again" && umask 077 &&
+  "${later_elsewhere[@]}" dpkg-source -q -b "payclause-$version") > "$work/source-again.log" 2>&1 ||
   { cat "$work/source-again.log"; fail "dpkg-source, again"; }
 source_files=("payclause_$version.dsc" $(cd "$work/source" && ls "payclause_$version.tar."*))
 for f in "${source_files[@]}"; do
-  if ! cmp -s "$work/source/$f" "$work/source-again/$f"; then
-    diffoscope --text - "$work/source/$f" "$work/source-again/$f" | head -n 200 || true
-    fail "the source package made again gave other bytes: $f"
-  fi
-  echo "$prefix: made again, the same bytes: $f $(sha256sum < "$work/source/$f" | cut -c1-64)"
+  same_bytes "$work/source/$f" "$work/source-again/$f"
   cp "$work/source/$f" dist/
-  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/$f" \
-    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application"
+  bill "dist/$f"
 done
 
 processors=$(built_processors)
@@ -260,8 +253,7 @@ deb_bill() {
   local parts=()
   mapfile -t parts < <(part_components "$work/facts/$1")
   [ ${#parts[@]} -eq 3 ] || fail "$1: ${#parts[@]} parts, where the build links in 3"
-  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "dist/payclause_${version}_$1.deb" \
-    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application" "${parts[@]}"
+  bill "dist/payclause_${version}_$1.deb" "${parts[@]}"
 }
 
 # Each processor's build in a process group of its own (job control), so that a failure here

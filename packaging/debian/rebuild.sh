@@ -60,14 +60,10 @@ if [ "$status" -ne 0 ]; then
   fail "reprotest: the second build gave other bytes, or did not build"
 fi
 
-first=$(sha256sum < "$deb" | cut -c1-64)
 for build in control experiment-1; do
   built=$root/work/store/$build/payclause_${version}_$arch.deb
   [ -f "$built" ] || fail "reprotest's $build build left no package"
-  if ! cmp -s "$deb" "$built"; then
-    diffoscope --text - "$deb" "$built" | head -n 200 || true
-    fail "reprotest's $build build is not the package sbuild built"
-  fi
-  echo "$prefix: reprotest's $build build, the same bytes as sbuild's: $(basename "$deb") $first"
+  echo "$prefix: reprotest's $build build, against sbuild's:"
+  same_bytes "$deb" "$built"
 done
 stage "done"

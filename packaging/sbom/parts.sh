@@ -10,6 +10,9 @@
 #                                source package, that one's version), with its copyright file
 #                                as DIR/PACKAGE.copyright
 #   part_components DIR          the parts recorded in DIR as bom.mjs's components, one a line
+#   bill FILE [COMPONENT...]     FILE's bill of materials, FILE.cdx.json: payclause itself, and
+#                                the components given, dated by SOURCE_DATE_EPOCH or else by
+#                                the commit
 
 linked_parts() {
   local cc=$1 libdir=$2 dir=$3 what file pkg
@@ -47,4 +50,11 @@ part_components() {
       *) fail "an unknown part in $dir/parts.tsv: $what" ;;
     esac
   done < "$dir/parts.tsv"
+}
+
+bill() {
+  local file=$1
+  shift
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} node packaging/sbom/bom.mjs "$file" \
+    "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" "$@"
 }

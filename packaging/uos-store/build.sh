@@ -135,22 +135,6 @@ done
 mkdir -p dist
 # Every time the packages write is the commit's.
 epoch=$(git log -1 --format=%ct)
-# same_bytes FIRST SECOND: the second build of a file must be the first, byte for byte.
-same_bytes() {
-  if ! cmp -s "$1" "$2"; then
-    diffoscope --text - "$1" "$2" | head -n 200 || true
-    fail "a second build of the same commit gave other bytes: $(basename "$1")"
-  fi
-  echo "$prefix: built again, the same bytes: $(basename "$1") $(sha256sum < "$1" | cut -c1-64)"
-}
-# bill DEB [PARTS]: DEB's bill of materials: payclause, and the parts recorded in PARTS.
-bill() {
-  local components=()
-  [ -z "${2:-}" ] || mapfile -t components < <(part_components "$2")
-  SOURCE_DATE_EPOCH=$epoch node packaging/sbom/bom.mjs "$1" \
-    "name=payclause;version=$version;source=generic;licence-file=LICENSE;kind=application" \
-    "${components[@]}"
-}
 stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
 built=$roots_work/build/work/payclause
@@ -163,23 +147,21 @@ for arch in "${arches[@]}"; do
   cp -r "$built/build-uos-store-$arch/parts" "$roots_work/parts-$arch"
 done
 stage "the $native package again: another folder, a day later, another time zone, locale and umask"
-# (A day later for the clock; files keep the times they have: faketime would show them a day
-# later as well, which no later build sees.)
 logged "$roots_work/again-$native.log" "the $native build, again" in_root build \
   "bash -c 'source scripts/lib.sh && install_missing faketime' && umask 077 &&
-   SOURCE_DATE_EPOCH=$epoch TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d \
-   bash packaging/uos-store/build.sh --inside again $native"
+   SOURCE_DATE_EPOCH=$epoch ${later_elsewhere[*]} bash packaging/uos-store/build.sh --inside again $native"
 same_bytes "dist/${id}_${store_version}_$native.deb" "$built/dist-again/${id}_${store_version}_$native.deb"
 rm -rf --one-file-system "${roots_work:?}/build"
 for arch in "${arches[@]}"; do
   check "dist/${id}_${store_version}_$arch.deb"
-  bill "dist/${id}_${store_version}_$arch.deb" "$roots_work/parts-$arch"
+  mapfile -t components < <(part_components "$roots_work/parts-$arch")
+  bill "dist/${id}_${store_version}_$arch.deb" "${components[@]}"
 done
 menu=dist/${id}-menu_${store_version}_all.deb
 SOURCE_DATE_EPOCH=$epoch menu_package "$roots_work/menu" "$menu"
 lintian --fail-on error,warning --info "$menu" || fail "lintian on $menu"
 mkdir "$roots_work/menu-again"
-(umask 077 && SOURCE_DATE_EPOCH=$epoch TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d \
+(umask 077 && SOURCE_DATE_EPOCH=$epoch "${later_elsewhere[@]}" \
   bash packaging/uos-store/build.sh --menu "$roots_work/menu-again") || fail "the menu package, again"
 same_bytes "$menu" "$roots_work/menu-again/$(basename "$menu")"
 bill "$menu"

@@ -18,14 +18,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=web
 source scripts/lib.sh
+source packaging/sbom/parts.sh
 
 # The browsers (WebKit, Safari's engine, as WebKitGTK's MiniBrowser with its WebDriver on a
-# virtual display), Node.js and npm for the browser tests, the compressors and zip of the bundle.
-# faketime and diffoscope for the second build that must give the same bytes.
-host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git faketime
-  diffoscope-minimal)
-command -v node > /dev/null || host_tools+=(nodejs)
-command -v npm > /dev/null || host_tools+=(npm)
+# virtual display), the compressors and zip of the bundle; Node.js and npm for the browser
+# tests, and faketime and diffoscope for the second build, come with bill_tools.
+host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git)
 
 inside() {
   local build=${1:-build-web}
@@ -50,8 +48,8 @@ inside() {
 case "${1:-}" in
   --tools)
     install_missing "${host_tools[@]}"
-    (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
     bill_tools
+    (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
     exit 0 ;;
   --inside)
     inside "${2:-}"
@@ -62,10 +60,10 @@ esac
 
 need_root "the page is built in a brand-new Debian 13 root"
 install_missing "${host_tools[@]}"
+bill_tools
 [ -d packaging/web/tests/node_modules/puppeteer-core ] &&
   [ -d packaging/web/tests/node_modules/selenium-webdriver ] ||
   (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
-bill_tools
 source packaging/roots.sh
 source packaging/web/toolkit.sh
 roots_init
@@ -88,21 +86,13 @@ bash packaging/web/bundle.sh "$built" "$roots_work/web/opt/bid-wasm" dist/web
 # in another time zone and locale, with another umask; the bundle likewise, into another
 # folder. A difference fails, with diffoscope's account of it.
 stage "the same commit again: another folder, a day later, another time zone, locale and umask"
-# (A day later for the clock; files keep the times they have: faketime would show them a day
-# later as well, which no later build sees.)
-again=(env TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1 faketime -f +1d)
 logged "$roots_work/web-again.log" "the browser build, again" in_root web \
-  "umask 077; ${again[*]} bash packaging/web/build.sh --inside build-web-again"
+  "umask 077; ${later_elsewhere[*]} bash packaging/web/build.sh --inside build-web-again"
 rm -rf build-web-again
-(umask 077 && "${again[@]}" bash packaging/web/bundle.sh "$roots_work/web/work/payclause/build-web-again" \
-  "$roots_work/web/opt/bid-wasm" build-web-again/web > /dev/null)
+(umask 077 && "${later_elsewhere[@]}" bash packaging/web/bundle.sh \
+  "$roots_work/web/work/payclause/build-web-again" "$roots_work/web/opt/bid-wasm" build-web-again/web > /dev/null)
 zip_name=payclause-$(project_version)-web.zip
-first=$(sha256sum < "dist/$zip_name") second=$(sha256sum < "build-web-again/$zip_name")
-if [ "$first" != "$second" ]; then
-  diffoscope --text - "dist/$zip_name" "build-web-again/$zip_name" | head -n 200 || true
-  fail "a second build of the same commit gave other bytes: $zip_name"
-fi
-echo "$prefix: built again, the same bytes: $zip_name ${first%% *}"
+same_bytes "dist/$zip_name" "build-web-again/$zip_name"
 
 stage "the bill of materials"
 # payclause, and what its build linked into core.wasm and core.js: the decimal library and
@@ -110,8 +100,7 @@ stage "the bill of materials"
 # Debian copyright files.
 root_opt=$roots_work/web/opt/bid-wasm
 version_of() { awk -v p="$1" '$1 == p { print $2 }' "$built/built-from.txt"; }
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} node packaging/sbom/bom.mjs "dist/$zip_name" \
-  "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
+bill "dist/$zip_name" \
   "name=intelrdfpmath;version=$(version_of intelrdfpmath);source=deb:intelrdfpmath;licence-file=$root_opt/notices/intelrdfpmath-copyright" \
   "name=emscripten;version=$(version_of emscripten);source=deb:emscripten;licence-file=$root_opt/notices/emscripten-copyright"
 rm -rf --one-file-system "${roots_work:?}/web"

@@ -17,15 +17,15 @@ cd "$(dirname "$0")/../.."
 top=$PWD
 prefix=windows
 source scripts/lib.sh
+source packaging/sbom/parts.sh
 
 stage "tools"
 # The build (the cross compilers, the host compiler and make that Qt's configure builds its
 # own tools with), the checks (file, objdump), Wine on an X server, the installer's and the
-# zip's tools, and faketime and diffoscope for the second build that must give the same bytes.
+# zip's tools (faketime and diffoscope for the second build come with bill_tools, below).
 tools=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 dpkg-dev perl python3 make file wine wine64 xvfb xauth xdotool
-  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git faketime
-  diffoscope-minimal)
+  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
 # Debian's source packages come from the archive apt already uses: this adds a deb-src line
 # for it (/etc/apt/sources.list.d/payclause-sources.sources) where apt has none.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sources; then
@@ -166,8 +166,7 @@ windows_bills() {
     parts+=("name=$name;version=$version;source=deb:qtbase-opensource-src;source-version=$qt;licence=$licence;within=qtbase")
   done < "$build/qt-parts.tsv"
   for f in "$out/payclause-$(project_version)-win64.zip" "$out/payclause-$(project_version)-win64-setup.exe"; do
-    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} node packaging/sbom/bom.mjs "$f" \
-      "name=payclause;version=$(project_version);source=generic;licence-file=LICENSE;kind=application" \
+    bill "$f" \
       "name=qtbase;version=$qt;source=deb:qtbase-opensource-src;licence-file=$toolkit/notices/LICENSE.LGPL3;kind=framework" \
       "${parts[@]}" \
       "name=intelrdfpmath;version=$bid;source=deb:intelrdfpmath;licence-file=$toolkit/notices/intelrdfpmath-copyright" \
@@ -333,22 +332,16 @@ again=$top/build-windows-again
 rm -rf "$again"
 (
   umask 077
-  # A day later for the clock; files keep the times they have (faketime would show them a
-  # day later as well, which no later build sees).
-  export TZ=Asia/Shanghai LC_ALL=C.UTF-8 NO_FAKE_STAT=1
-  logged "$again-configure.log" "configure, again" env PAYCLAUSE_WIN_PREFIX="$toolkit" \
-    faketime -f +1d cmake --preset windows --fresh -B "$again" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
-  logged "$again-build.log" "build, again" faketime -f +1d cmake --build "$again" -j "$(nproc)"
+  logged "$again-configure.log" "configure, again" "${later_elsewhere[@]}" \
+    env PAYCLAUSE_WIN_PREFIX="$toolkit" \
+    cmake --preset windows --fresh -B "$again" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
+  logged "$again-build.log" "build, again" "${later_elsewhere[@]}" cmake --build "$again" -j "$(nproc)"
   logged "$again-release.log" "the zip and the installer, again" \
-    faketime -f +1d bash packaging/windows/build.sh --release "$again" "$again/dist"
+    "${later_elsewhere[@]}" bash packaging/windows/build.sh --release "$again" "$again/dist"
 ) || fail "the second build"
 for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe" \
   "payclause-$version-win64.zip.cdx.json" "payclause-$version-win64-setup.exe.cdx.json"; do
-  if ! cmp -s "dist/$f" "$again/dist/$f"; then
-    diffoscope --text - "dist/$f" "$again/dist/$f" | head -n 200 || true
-    fail "a second build of the same commit gave other bytes: $f"
-  fi
-  echo "built again, the same bytes: $f $(sha256sum < "dist/$f" | cut -c1-64)"
+  same_bytes "dist/$f" "$again/dist/$f"
 done
 
 stage "a typical run of the zip's payclause.exe under Wine"

@@ -68,19 +68,24 @@ Outcome calculate(const Fields &fields, const NumberLocale &locale, bool remaind
     const Decimal hundred = Decimal::fromInt(100);
     if (total > hundred)
         return refusal("合同付款比例合计大于100%");
-    int rows = int(fields.ratios.size());
-    if (total != hundred) {
-        if (!remainderAgreed) {
-            Outcome o;
-            o.step = Outcome::Step::Asked;
-            o.box = {Box::Kind::Question, "提示",
-                     "合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"};
-            return o;
-        }
-        rows += 1; // the row appended for the remainder installment
+    // With a remainder, the row appended for it.
+    const bool remainder = total != hundred;
+    const int rows = int(fields.ratios.size()) + (remainder ? 1 : 0);
+    // The schedule as it would be after a Yes, so that a result too long for the pane is
+    // refused before the question, not after it.
+    const CountResult result = splitSchedule(contractMoney, rates, tax_rate, rows);
+    if (resultLength(rule, tax_rate, result.mondels) > kMaxResultLength)
+        return refusal("计算结果超过" + std::to_string(kMaxResultLength / 10000) +
+                       "万个字符，请缩短规则或减少付款次数！");
+    if (remainder && !remainderAgreed) {
+        Outcome o;
+        o.step = Outcome::Step::Asked;
+        o.box = {Box::Kind::Question, "提示",
+                 "合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"};
+        return o;
     }
 
-    const CountResult result = count(contractMoney, rates, tax_rate, rows);
+    checkMondel(result.mondels);
     Outcome o;
     o.step = Outcome::Step::Done;
     if (result.shengyuRate)

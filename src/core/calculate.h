@@ -2,6 +2,7 @@
 
 #include "numberlocale.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ struct Outcome
     bool markup = false; // whether the pane shows it as markup
     std::string trace;   // what the command wrote to standard output
 };
+
+// The most code points a result may hold: a longer one is refused before anything changes
+// (a contract's clause is a few hundred per installment; a pane of millions is a rule pasted
+// by mistake, and would hold the window, or exhaust the page's memory, for nothing).
+constexpr std::size_t kMaxResultLength = 1000000;
 
 // The command. remainderAgreed: the user answered Yes to the remainder question for these
 // same fields. Writes the trace to standard output when it computes.

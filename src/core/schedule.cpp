@@ -39,6 +39,14 @@ TaxSplit splitTax(const Decimal &amount, const Decimal &taxRate)
 CountResult count(const Decimal &contractMoney, const std::vector<Decimal> &rates,
                   std::string_view tax_rate, int rowCount)
 {
+    CountResult result = splitSchedule(contractMoney, rates, tax_rate, rowCount);
+    checkMondel(result.mondels);
+    return result;
+}
+
+CountResult splitSchedule(const Decimal &contractMoney, const std::vector<Decimal> &rates,
+                          std::string_view tax_rate, int rowCount)
+{
     CountResult result;
     const bool taxed = !tax_rate.empty();
     Decimal hundredPlusRate;
@@ -81,8 +89,6 @@ CountResult count(const Decimal &contractMoney, const std::vector<Decimal> &rate
             taxedLast->amount_tax = base.lowMoney - split.amount_notax;
         }
     }
-
-    checkMondel(result.mondels);
     return result;
 }
 
@@ -238,6 +244,37 @@ std::string getResult(std::string_view rule, std::string_view tax_rate, const Mo
     return result;
 }
 
+std::size_t resultLength(std::string_view rule, std::string_view tax_rate, const Mondels &mondels)
+{
+    // The rule's literal text and its placeholders of each kind, counted once; then per
+    // record the length of each value, as many times as its placeholder stands.
+    const std::vector<Piece> pieces = cut(rule, !tax_rate.empty());
+    std::size_t literal = 0;
+    std::size_t uses[6] = {};
+    for (const Piece &piece : pieces) {
+        literal += codePointCount(rule.substr(piece.from, piece.length));
+        if (piece.hasPlaceholder)
+            ++uses[int(piece.placeholder)];
+    }
+    std::size_t length = 0;
+    std::string value;
+    for (const Mondel &m : mondels) {
+        length += literal + 1; // and its line feed
+        for (int p = 0; p < 6; ++p) {
+            if (!uses[p])
+                continue;
+            const Placeholder placeholder = Placeholder(p);
+            value.clear();
+            if (isTaxPlaceholder(placeholder) && !std::holds_alternative<Model_Tax>(m))
+                value = nameOf(placeholder);
+            else
+                appendValue(value, m, placeholder);
+            length += uses[p] * codePointCount(value);
+        }
+    }
+    return length;
+}
+
 namespace {
 
 bool isAsciiDigit(char32_t c)
@@ -268,7 +305,7 @@ std::optional<std::string> toPlainCharacters(std::string_view text, const Number
             plain += '+';
         } else if (c == locale.negativeSign || c == U'-' || c == U'\u2212') {
             plain += '-';
-        } else if (asciiLower(c) == asciiLower(locale.exponential)) {
+        } else if (c == locale.exponential || c == locale.exponentialUpper) {
             plain += 'e';
         } else {
             return std::nullopt;

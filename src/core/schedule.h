@@ -44,6 +44,9 @@ struct CountResult
 // Writes the trace of checkMondel.
 CountResult count(const Decimal &contractMoney, const std::vector<Decimal> &rates,
                   std::string_view tax_rate, int rowCount);
+// The same split, without the trace.
+CountResult splitSchedule(const Decimal &contractMoney, const std::vector<Decimal> &rates,
+                          std::string_view tax_rate, int rowCount);
 
 // The tax-exclusive part of a tax-inclusive amount at taxRate percent, and the tax, both
 // rounded half-up to the fen.
@@ -66,6 +69,8 @@ bool writeToStandardOutput(std::string_view bytes);
 // $rate, $lowMoney and $upMoney are always replaced; $tax_rate, $amount_notax and $amount_tax
 // only when tax_rate is non-empty (a taxed schedule), and are left as typed otherwise.
 std::string getResult(std::string_view rule, std::string_view tax_rate, const Mondels &mondels);
+// How many code points getResult gives for the same arguments, counted without building it.
+std::size_t resultLength(std::string_view rule, std::string_view tax_rate, const Mondels &mondels);
 
 // How the contract amount field's text reads as an amount the schedule can split.
 enum class AmountStatus {

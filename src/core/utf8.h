@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,11 @@
 // lower case. A byte that starts no well-formed sequence reads as U+FFFD, so that text from
 // outside never makes a reader skip or misplace characters.
 std::u32string decodeUtf8(std::string_view text);
+// The code point that starts at byte *at of the text, read as decodeUtf8 reads it, with *at
+// moved past it: for a reader that needs only the start of a long text. *at < text.size().
+char32_t nextCodePoint(std::string_view text, std::size_t *at);
+// The number of code points decodeUtf8 reads in the text, without decoding them all.
+std::size_t codePointCount(std::string_view text);
 void appendUtf8(std::string &out, char32_t c);
 
 // White space as the desktop's toolkit knows it (QChar::isSpace): the ASCII controls from tab

@@ -191,6 +191,15 @@ private slots:
         QTest::newRow("ratio lone point")
             << keep << "1000"
             << "13" << QStringList{"50", "."} << u("第2次比例不是有效的数字！");
+        QTest::newRow("a lone surrogate before $tax_rate")
+            << QString(QChar(0xD800)) + "$tax_rate"
+            << "1000"
+            << "" << QStringList{"100"} << u("规则中有\"$tax\",但是未输入税率！");
+        QTest::newRow("a result over a million characters, before the question")
+            << QString(500000, QChar(0x4E00)) + "$rate"
+            << "1000"
+            << "" << QStringList{"30", "50"}
+            << u("计算结果超过100万个字符，请缩短规则或减少付款次数！");
         QTest::newRow("unread tax rate still checked")
             << noTax << "1000"
             << "." << QStringList{"100"} << u("税率不是有效的数字！");

@@ -26,7 +26,8 @@ QJsonObject table()
 Fields fieldsOf(const QJsonObject &c, const QString &defaultRule)
 {
     Fields f;
-    f.rule = u8(c.contains("rule") ? c["rule"].toString() : defaultRule);
+    f.rule = u8(c.contains("rule") ? c["rule"].toString().repeated(c["rule_repeat"].toInt(1))
+                                   : defaultRule);
     f.contract = u8(c["contract"].toString());
     f.tax_rate = u8(c["tax_rate"].toString());
     for (const QJsonValue &r : c["ratios"].toArray())
@@ -83,6 +84,44 @@ private slots:
         QCOMPARE(result.markup, c["markup"].toBool());
         QCOMPARE(q(result.trace), c["trace"].toString());
         QCOMPARE(QString::fromUtf8(written), c["trace"].toString());
+    }
+
+    // A result of the most code points the pane takes is shown; one more is refused, before
+    // the remainder question and before anything is computed or written.
+    void limitsTheResultsLength_data()
+    {
+        QTest::addColumn<int>("literal");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("refused");
+        // Each copy: the literal, "50" and a line feed; two copies.
+        const int atTheLimit = int(kMaxResultLength) / 2 - 3;
+        QTest::newRow("at the limit") << atTheLimit << QStringList{"50", "50"} << false;
+        QTest::newRow("one past it") << atTheLimit + 1 << QStringList{"50", "50"} << true;
+        // With the remainder's copy counted: refused where the question would come.
+        QTest::newRow("past it with the remainder")
+            << atTheLimit << QStringList{"50", "40"} << true;
+    }
+    void limitsTheResultsLength()
+    {
+        QFETCH(int, literal);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, refused);
+        // Three bytes a code point: the limit counts characters, not bytes.
+        Fields f{u8(QString(literal, QChar(0x4E00)) + "$rate"), "1000", "", {}};
+        for (const QString &r : rows)
+            f.ratios.push_back(u8(r));
+        Outcome o;
+        const QByteArray written =
+            captureStandardOutput([&] { o = calculate(f, NumberLocale::zhCN()); });
+        if (!refused) {
+            QCOMPARE(int(o.step), int(Outcome::Step::Done));
+            QCOMPARE(q(o.pane).toUcs4().size(), int(kMaxResultLength));
+            return;
+        }
+        QCOMPARE(int(o.step), int(Outcome::Step::Refused));
+        QCOMPARE(q(o.box.text),
+                 QStringLiteral("计算结果超过100万个字符，请缩短规则或减少付款次数！"));
+        QVERIFY(written.isEmpty());
     }
 
     // Agreeing to a remainder where the percentages already total 100 changes nothing.

@@ -305,6 +305,8 @@ private slots:
         QFETCH(QString, expected);
         const Run r = run("1130.00", "100", tax, false);
         QCOMPARE(q(getResult(u8(rule), u8(tax), r.result.mondels)), expected);
+        // The length the command limits, counted without the text: its code points.
+        QCOMPARE(int(resultLength(u8(rule), u8(tax), r.result.mondels)), expected.toUcs4().size());
     }
 
     void rendersOneCopyPerInstallment()
@@ -312,7 +314,9 @@ private slots:
         const Run r = run("1000", "30,50", "13", true);
         QCOMPARE(q(getResult("$rate:$lowMoney:$amount_tax", "13", r.result.mondels)),
                  QString("30:300.00:34.51\n50:500.00:57.52\n20:200.00:23.01\n"));
+        QCOMPARE(int(resultLength("$rate:$lowMoney:$amount_tax", "13", r.result.mondels)), 48);
         QCOMPARE(q(getResult("x", "13", {})), QString());
+        QCOMPARE(int(resultLength("x", "13", {})), 0);
     }
 
     void readsTheContractAmount_data()
@@ -411,6 +415,9 @@ private slots:
                                                    << "12.30" << nan << "";
         QTest::newRow("de_CH apostrophe") << "de_CH" << QString::fromUtf8("1’000") << nan << "";
         QTest::newRow("ar_EG digits") << "ar_EG" << QString::fromUtf8("١٢٣٫٤٥") << ok << "123.45";
+        QTest::newRow("uk_UA exponent") << "uk_UA" << QString::fromUtf8("1,5е3") << ok << "1500";
+        QTest::newRow("uk_UA upper-case exponent")
+            << "uk_UA" << QString::fromUtf8("1Е3") << ok << "1000";
     }
     void readsTheAmountInTheFieldsLocale()
     {

@@ -20,6 +20,7 @@ NumberLocale numberLocale(const QLocale &locale)
     l.decimalPoint = codePoint(locale.decimalPoint(), U'.');
     l.groupSeparator = codePoint(locale.groupSeparator(), U',');
     l.exponential = codePoint(locale.exponential(), U'e');
+    l.exponentialUpper = codePoint(QString(locale.exponential()).toUpper(), U'E');
     l.positiveSign = codePoint(locale.positiveSign(), U'+');
     l.negativeSign = codePoint(locale.negativeSign(), U'-');
     l.zeroDigit = codePoint(locale.zeroDigit(), U'0');

@@ -13,11 +13,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-char32_t asciiUpper(char32_t c)
-{
-    return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c;
-}
-
 // A character of the locale's numbers in the C locale's: a digit, '+', '-', '.', ',' (a digit
 // group separator) or 'e'; 0 for any other. The text is read in UTF-16 units, so a character
 // beyond the Basic Multilingual Plane is none of them.
@@ -37,7 +32,7 @@ char toCLocale(char32_t c, const NumberLocale &l)
         return '.';
     if (c == l.groupSeparator)
         return ',';
-    if (c == l.exponential || c == asciiUpper(l.exponential))
+    if (c == l.exponential || c == l.exponentialUpper)
         return 'e';
     // Where the group separator is a no-break space, people type a plain one.
     if ((l.groupSeparator == 0xA0 || l.groupSeparator == 0x202F) && c == U' ')

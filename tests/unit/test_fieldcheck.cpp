@@ -1,7 +1,7 @@
 // What the core says the number fields admit, and whether it says a result shows as markup,
 // held equal to what the toolkit's own validators and text panes decide: over every text up to
 // a few characters long from the characters that matter, and over a random sample of longer
-// ones, in the C, zh_CN and de_DE locales.
+// ones, in every locale of the toolkit's that writes numbers with characters of its own.
 
 #include "CoreBridge.h"
 #include "PatternValidator.h"
@@ -12,6 +12,7 @@
 #include <QDoubleValidator>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTextDocument>
 
@@ -109,6 +110,13 @@ const QStringList kAmountPieces = {"0",
 const QStringList kPercentPieces = {
     "0", "1", "9", ".", ",", "-", "e", " ", QString::fromUtf8("１")};
 
+// What a locale writes numbers with: the characters a NumberLocale holds.
+QString numberCharacters(const QLocale &l)
+{
+    return QString(l.decimalPoint()) + l.groupSeparator() + l.exponential() + l.positiveSign() +
+           l.negativeSign() + l.zeroDigit();
+}
+
 } // namespace
 
 // The program ships with Qt 5.15, whose double validator and locale data the core follows; Qt
@@ -144,21 +152,51 @@ class TestFieldCheck : public QObject
     }
 
 private slots:
+    // The C, zh_CN and de_DE locales, and one of each other set of number characters that
+    // the toolkit's locales hold (Arabic and Indic digits, a Cyrillic exponent mark, a
+    // narrow no-break space or an apostrophe between digit groups, a minus sign ...), each
+    // with its own characters among the pieces.
     void amountFieldAsItsValidator_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("C") << "C";
-        QTest::newRow("zh_CN") << "zh_CN";
-        QTest::newRow("de_DE") << "de_DE";
+        QTest::addColumn<int>("longest"); // every text up to this many pieces
+        QTest::newRow("C") << "C" << 5;
+        QTest::newRow("zh_CN") << "zh_CN" << 5;
+        QTest::newRow("de_DE") << "de_DE" << 5;
+        QSet<QString> seen;
+        for (const char *name : {"C", "zh_CN", "de_DE"})
+            seen << numberCharacters(QLocale(QString::fromLatin1(name)));
+        const QList<QLocale> all =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
+        for (const QLocale &locale : all) {
+            const QString chars = numberCharacters(locale);
+            if (seen.contains(chars))
+                continue;
+            seen << chars;
+            QTest::newRow(qPrintable(locale.name())) << locale.name() << 4;
+        }
+        QVERIFY(seen.size() >= 18);
     }
     void amountFieldAsItsValidator()
     {
         SKIP_UNLESS_QT5();
         QFETCH(QString, locale);
+        QFETCH(int, longest);
+        const QLocale l(locale);
+        QStringList pieces = kAmountPieces;
+        QString seven = QString(l.zeroDigit());
+        seven.back() = QChar(seven.back().unicode() + 7);
+        for (const QString &own :
+             {QString(l.zeroDigit()), seven, QString(l.decimalPoint()), QString(l.groupSeparator()),
+              QString(l.exponential()), QString(l.exponential()).toUpper(),
+              QString(l.positiveSign()), QString(l.negativeSign())}) {
+            if (!pieces.contains(own))
+                pieces << own;
+        }
         QStringList texts;
         const auto keep = [&](const QString &t) { texts << t; };
-        everyText(kAmountPieces, 5, keep);
-        sampleTexts(kAmountPieces, 20000, 5, 12, 20261218, keep);
+        everyText(pieces, longest, keep);
+        sampleTexts(pieces, 20000, 5, 12, 20261218, keep);
         // The edges of a binary64 number, where reading stops being a number.
         texts << "1.7976931348623157e308"
               << "1.7976931348623158e308"
@@ -213,6 +251,11 @@ private slots:
                                      << "12,5" << acceptable;
         QTest::newRow("de_DE point is a group") << "de_DE"
                                                 << "1.000" << acceptable;
+        QTest::newRow("uk_UA exponent") << "uk_UA" << QString::fromUtf8("1е3") << acceptable;
+        QTest::newRow("uk_UA upper-case exponent")
+            << "uk_UA" << QString::fromUtf8("1Е3") << acceptable;
+        QTest::newRow("uk_UA Latin exponent") << "uk_UA"
+                                              << "1e3" << invalid;
         QTest::newRow("overflow") << "C"
                                   << "1e400" << intermediate;
         QTest::newRow("underflow") << "C"

@@ -5,6 +5,13 @@ import loadCore from './core.js';
 
 const VALIDITY = ['invalid', 'intermediate', 'acceptable'];
 
+// A text as the window hands it to the core: a UTF-16 unit that pairs with none (pasted from
+// somewhere broken) has no UTF-8 form, and the desktop's toolkit writes a question mark for
+// each, so the page does too. (Emscripten's stringToUTF8 would join it with the unit after it
+// into another character.) With the u flag, the class matches only surrogates that pair with
+// none.
+const asTheWindowReadsIt = (text) => text.replace(/[\uD800-\uDFFF]/gu, '?');
+
 // openCore(options): the core, once its program is loaded and compiled. options go to the
 // module: print (a line of the trace; the console's by default), locateFile.
 export async function openCore(options = {}) {
@@ -14,7 +21,7 @@ export async function openCore(options = {}) {
     const args = [];
     const owned = [];
     try {
-      for (const text of texts) {
+      for (const text of texts.map(asTheWindowReadsIt)) {
         const size = m.lengthBytesUTF8(text);
         const at = m._malloc(size + 1);
         if (!at)

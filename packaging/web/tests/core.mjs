@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
-import { CASES as cases, EDITS as edits, checks } from './typical.mjs';
+import { CASES as cases, EDITS as edits, checks, ruleOf } from './typical.mjs';
 
 const [built] = process.argv.slice(2);
 if (!built) {
@@ -36,7 +36,7 @@ const run = (fields, agreed) => {
 
 for (const c of cases.cases) {
   await check(`the command: ${c.name}`, async () => {
-    const fields = { rule: c.rule ?? cases.defaultRule, contract: c.contract, taxRate: c.tax_rate, ratios: c.ratios };
+    const fields = { rule: ruleOf(c), contract: c.contract, taxRate: c.tax_rate, ratios: c.ratios };
     let { outcome, printed: written } = run(fields, false);
     if (c.refused !== undefined) {
       assert.deepEqual(outcome, { step: 'refused', box: { kind: 'critical', title: '错误', text: c.refused } });

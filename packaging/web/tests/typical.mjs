@@ -16,6 +16,8 @@ export const TYPICAL_TRACE = expected('typical-run.trace');
 const table = (name) => JSON.parse(readFileSync(new URL(`../../../tests/cases/${name}`, import.meta.url), 'utf8'));
 export const CASES = table('calculate.json');
 export const EDITS = table('typed-edits.json');
+// A case's rule: its own (repeated as it says), or the default one.
+export const ruleOf = (c) => (c.rule === undefined ? CASES.defaultRule : c.rule.repeat(c.rule_repeat ?? 1));
 // The release a page's folder holds: its program's files are in a folder of that name.
 export const releaseOf = (folder) =>
   readFileSync(path.join(folder, 'index.html'), 'utf8').match(/data-release="([^"]+)"/)[1];

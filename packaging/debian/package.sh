@@ -175,11 +175,14 @@ builders
 # How sbuild builds here: in the unshare chroot, lintian inside it failing the build on any
 # error or warning, and for a cross build the cross compilers by name (not every release has
 # crossbuild-essential-ARCH), with the host's C and C++ libraries.
-# What each chroot finds its build linked in goes to $work/facts/ARCH, through /facts (written
-# by the chroot's root, which is another user here).
-mkdir -m 1777 "$work/facts"
+# What each chroot finds its build linked in goes to $facts/ARCH, through /facts (written by
+# the chroot's root, which is another user here). It lies under /tmp, not in the checkout: that
+# user may not pass through a private folder above it (a home folder, a mktemp -d).
+facts=$(mktemp -d /tmp/payclause-facts.XXXXXX)
+chmod 1777 "$facts"
+trap 'roots_cleanup; rm -rf "$facts"' EXIT
 printf "\$unshare_bind_mounts = [ { directory => '%s', mountpoint => '/facts' } ];\n" \
-  "$work/facts" > "$work/sbuild.conf"
+  "$facts" > "$work/sbuild.conf"
 cat >> "$work/sbuild.conf" << 'EOF'
 $chroot_mode = 'unshare';
 $run_lintian = 1;
@@ -235,7 +238,7 @@ build() {
   # count of tests run with every skip, and the summary; a build whose log has no verdict
   # (or, for a foreign processor, no count of its tests) fails, whatever sbuild said.
   grep -E "^(package: |package ok: |$arch under qemu: |  skipped in |summary: )" "$build_log"
-  [ -s "$work/facts/$arch/parts.tsv" ] || fail "the $arch build did not say what it linked in"
+  [ -s "$facts/$arch/parts.tsv" ] || fail "the $arch build did not say what it linked in"
   grep -q "^package ok: payclause_${version}_$arch.deb" "$build_log" ||
     fail "the $arch package was not checked"
   [ "$arch" = "$native" ] || grep -q "^$arch under qemu: " "$build_log" ||
@@ -251,7 +254,7 @@ build() {
 # the build linked in (packaging/sbom/parts.sh).
 deb_bill() {
   local parts=()
-  mapfile -t parts < <(part_components "$work/facts/$1")
+  mapfile -t parts < <(part_components "$facts/$1")
   [ ${#parts[@]} -eq 3 ] || fail "$1: ${#parts[@]} parts, where the build links in 3"
   bill "dist/payclause_${version}_$1.deb" "${parts[@]}"
 }
@@ -263,7 +266,7 @@ stop_builds() {
   local job
   for job in "${jobs_started[@]}"; do kill -TERM -- "-${job#*:}" 2> /dev/null || true; done
 }
-trap 'stop_builds; roots_cleanup' EXIT
+trap 'stop_builds; roots_cleanup; rm -rf "$facts"' EXIT
 set -m
 for arch in $processors; do
   build "$arch" > "$work/build-$arch.log" 2>&1 &

@@ -4,8 +4,8 @@
 # (SIGKILL to its whole process group, as a stopped CI run is) at each step in turn: while
 # mmdebstrap makes the base with the root's /dev, /proc and /sys mounted, after the base is
 # unpacked, with the root's mounts made, while a command runs inside it, and in the cleanup.
-# After each, the host's mount table must be the same, /dev/pts and /dev/shm mounted as
-# before. Runs as root.
+# After each, the host's mounts that a root could touch must be the same, /dev/pts and /dev/shm
+# mounted as before. Runs as root.
 #   check-roots.sh [SUITE]   (default: the first release in packaging/releases)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +16,15 @@ need_root "it makes roots"
 suite=${1:-$(lib_table | awk 'NR == 1 { print $1 }')}
 install_missing mmdebstrap debian-archive-keyring
 
-mounts() { findmnt -rn -o TARGET,SOURCE,FSTYPE,PROPAGATION | sort; }
 check=$(mktemp -d "${TMPDIR:-/tmp}/payclause-check-roots.XXXXXX")
+# The mounts a root could leave behind or take away: any under its own folders, and the host's
+# /dev, /proc and /sys with what is mounted below them, which the root's mounts of them could
+# carry off, add to or change. Other programs' mounts (a desktop's document portal, say) come
+# and go as they will, and are not the roots' doing.
+mounts() {
+  findmnt -rn -o TARGET,SOURCE,FSTYPE,PROPAGATION | sort |
+    awk -v under="$check/" '$1 ~ /^\/(dev|proc|sys)(\/|$)/ || index($1, under) == 1'
+}
 trap 'rm -rf --one-file-system "$check"' EXIT
 before=$(mounts)
 grep -q '^/dev/pts ' <<< "$before" && grep -q '^/dev/shm ' <<< "$before" ||

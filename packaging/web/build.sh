@@ -23,7 +23,7 @@ source packaging/sbom/parts.sh
 # The browsers (WebKit, Safari's engine, as WebKitGTK's MiniBrowser with its WebDriver on a
 # virtual display), the compressors and zip of the bundle; Node.js and npm for the browser
 # tests, and faketime and diffoscope for the second build, come with bill_tools.
-host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth brotli gzip zip git)
+host_tools=(chromium firefox-esr webkit2gtk-driver xvfb xauth dbus-daemon brotli gzip zip git)
 
 inside() {
   local build=${1:-build-web}
@@ -105,11 +105,13 @@ bill "dist/$zip_name" \
   "name=emscripten;version=$(version_of emscripten);source=deb:emscripten;licence-file=$root_opt/notices/emscripten-copyright"
 rm -rf --one-file-system "${roots_work:?}/web"
 
+# Each on a session bus of its own, which ends with it, and with the bus whatever it started
+# for the browsers (on a desktop, its portals and their mounts): nothing outlives the stage.
 stage "the page in Chromium and Firefox"
 status=0
-node packaging/web/tests/browser.mjs dist/web build-web-tests || status=$?
+dbus-run-session -- node packaging/web/tests/browser.mjs dist/web build-web-tests || status=$?
 stage "the page in WebKit"
-node packaging/web/tests/webkit.mjs dist/web build-web-tests || status=$?
+dbus-run-session -- node packaging/web/tests/webkit.mjs dist/web build-web-tests || status=$?
 [ "$status" -eq 0 ] || fail "the page in a browser"
 stage "done"
 ls -l dist/web dist/payclause-*-web.zip

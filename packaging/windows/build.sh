@@ -181,88 +181,13 @@ if [ "${1:-}" = --release ]; then
   exit 0
 fi
 
-# The installer under Wine: silently for the current user, then silently for all users
-# (Wine's user is an administrator), each time checking the program, its shortcut and its
-# entry in Apps & features, then uninstalling silently and checking that nothing is left but
-# a file of the user's own that was in the folder before.
-installer_check() {
-  local setup=$1 c=$WINEPREFIX/drive_c user
-  user=$(wine cmd /c 'echo %USERNAME%' 2> /dev/null | tr -d '\r')
-  local key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause'
-  local mode dir menu root own
-  for mode in /CurrentUser /AllUsers; do
-    if [ "$mode" = /CurrentUser ]; then
-      dir="$c/users/$user/AppData/Local/Programs/payclause"
-      menu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-      root=HKEY_CURRENT_USER
-    else
-      dir="$c/Program Files/payclause"
-      menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-      root=HKEY_LOCAL_MACHINE
-    fi
-    key="$root\Software\Microsoft\Windows\CurrentVersion\Uninstall\payclause"
-    # The per-user folder already holds a file of the user's, which the uninstaller keeps.
-    own=
-    if [ "$mode" = /CurrentUser ]; then
-      own="$dir/licenses/我的笔记.txt"
-      mkdir -p "${own%/*}" && echo mine > "$own"
-    fi
-    wine "$setup" /S "$mode"
-    wineserver -w
-    [ -f "$dir/payclause.exe" ] || fail "$mode: no payclause.exe in $dir"
-    [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller"
-    [ -f "$dir/licenses/Qt-LGPL-3.0.txt" ] || fail "$mode: no licenses"
-    [ -f "$menu/合同金额大小写转换.lnk" ] || fail "$mode: no Start-menu shortcut in $menu"
-    # The entry as regedit exports it (UTF-16), since reg's console output is not UTF-8.
-    rm -f "$work/entry.reg"
-    wine regedit /E "$(winepath -w "$work/entry.reg")" "$key"
-    wineserver -w
-    [ -f "$work/entry.reg" ] || fail "$mode: no entry in Apps & features"
-    entry=$(iconv -f UTF-16LE -t UTF-8 "$work/entry.reg" | tr -d '\r')
-    for value in '"DisplayName"="合同金额大小写转换"' "\"DisplayVersion\"=\"$version\"" \
-      '"Publisher"="The payclause developers"' '"DisplayIcon"=' '"UninstallString"=' \
-      '"QuietUninstallString"='; do
-      grep -qF -- "$value" <<< "$entry" || fail "$mode: the entry lacks $value"
-    done
-    # The same entry in the registry file Wine keeps on disk, where the uninstall is checked.
-    local hive=$WINEPREFIX/user.reg entry_key='CurrentVersion\\\\Uninstall\\\\payclause\]'
-    [ "$root" = HKEY_CURRENT_USER ] || hive=$WINEPREFIX/system.reg
-    grep -q "$entry_key" "$hive" || fail "$mode: the entry is not in $hive"
-    echo "installed ($mode): $(find "$dir" -type f | wc -l) files in ${dir#"$c/"}, the shortcut, the entry"
-    if [ "$mode" = /CurrentUser ]; then
-      # The installed program, started from where the installer put it, does the typical run.
-      bash tests/e2e/typical-run.sh --wine "$build/typical-run-installed.png" wine "$dir/payclause.exe"
-    fi
-    wine "$dir/uninstall.exe" /S
-    wineserver -w
-    # The uninstaller finishes from a copy of itself, which may start after wineserver -w has
-    # returned: wait until it has removed itself, then for Wine to be idle again.
-    local waited
-    for waited in $(seq 300); do
-      [ -e "$dir/uninstall.exe" ] || break
-      sleep 0.1
-    done
-    [ ! -e "$dir/uninstall.exe" ] || fail "$mode: the uninstaller did not remove itself in 30 s"
-    wineserver -w
-    if [ -n "$own" ]; then
-      [ "$(find "$dir")" = "$(printf '%s\n' "$dir" "${own%/*}" "$own")" ] ||
-        fail "$mode: the user's own file gone, or more left: $(find "$dir")"
-      rm -r "$dir"
-    fi
-    [ ! -e "$dir" ] || fail "$mode: left behind: $(find "$dir")"
-    [ ! -e "$menu/合同金额大小写转换.lnk" ] || fail "$mode: the shortcut is left"
-    # The registry as Wine keeps it on disk, where the entry was found while installed.
-    wineserver -w
-    [ -s "$hive" ] || fail "$mode: no registry file $hive"
-    ! grep -q "$entry_key" "$hive" || fail "$mode: the Apps & features entry is left"
-    echo "uninstalled ($mode): nothing left${own:+ but the file of the user}"
-  done
-}
-
 stage "payclause $version and its tests, cross-built"
 # --fresh: a cache of an earlier configure names the toolkit of an earlier key.
 logged "$build-configure.log" configure env PAYCLAUSE_WIN_PREFIX="$toolkit" cmake --preset windows --fresh
-logged "$build.log" build cmake --build --preset windows -j "$(nproc)"
+# The resources dated by the commit (rcc would write each file's time of checkout into the
+# program).
+epoch=$(git log -1 --format=%ct)
+logged "$build.log" build env SOURCE_DATE_EPOCH="$epoch" cmake --build --preset windows -j "$(nproc)"
 exe=$build/src/payclause.exe
 
 stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"
@@ -324,20 +249,24 @@ windows_release "$build" "$top/dist"
 unzip -l "dist/payclause-$version-win64.zip"
 file "dist/payclause-$version-win64-setup.exe"
 
-# The same commit built again must give the same bytes: in another build folder, a day later,
-# in another time zone and locale, with another umask. A difference fails, with diffoscope's
-# account of it.
-stage "the same commit again: another folder, a day later, another time zone, locale and umask"
+# The same commit built again must give the same bytes: from a checkout of its own (its files
+# of another time), in another build folder, a day later, in another time zone and locale,
+# with another umask. A difference fails, with diffoscope's account of it.
+stage "the same commit again: its own checkout, another folder, a day later, another time zone, locale and umask"
 again=$top/build-windows-again
 rm -rf "$again"
 (
   umask 077
+  git clone -q --no-hardlinks "$top" "$again/source"
+  git -C "$again/source" checkout -q --detach "$(git rev-parse HEAD)"
+  cd "$again/source"
   logged "$again-configure.log" "configure, again" "${later_elsewhere[@]}" \
     env PAYCLAUSE_WIN_PREFIX="$toolkit" \
-    cmake --preset windows --fresh -B "$again" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
-  logged "$again-build.log" "build, again" "${later_elsewhere[@]}" cmake --build "$again" -j "$(nproc)"
+    cmake --preset windows --fresh -B "$again/build" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
+  logged "$again-build.log" "build, again" "${later_elsewhere[@]}" \
+    env SOURCE_DATE_EPOCH="$epoch" cmake --build "$again/build" -j "$(nproc)"
   logged "$again-release.log" "the zip and the installer, again" \
-    "${later_elsewhere[@]}" bash packaging/windows/build.sh --release "$again" "$again/dist"
+    "${later_elsewhere[@]}" bash packaging/windows/build.sh --release "$again/build" "$again/dist"
 ) || fail "the second build"
 for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe" \
   "payclause-$version-win64.zip.cdx.json" "payclause-$version-win64-setup.exe.cdx.json"; do
@@ -355,7 +284,7 @@ bash packaging/windows/wine-startup.sh 5 "By quenfar=$work/user/payclause-$versi
   "bare window=$build/bench/bare_window.exe"
 
 stage "the installer, silently, under Wine"
-installer_check "dist/payclause-$version-win64-setup.exe"
+bash packaging/windows/installer-check.sh "dist/payclause-$version-win64-setup.exe" "$build" "$work"
 
 stage "done"
 ls -l dist/payclause-"$version"-win64*

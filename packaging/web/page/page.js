@@ -70,11 +70,22 @@ async function loadCore() {
 }
 
 const coreReady = loadCore();
-let core = null; // once loaded: the number fields take typing only from then on
+let core = null; // once loaded: it judges each edit of a number field from then on
 coreReady.then((loaded) => {
   core = loaded;
-  for (const field of numberFields())
-    field.readOnly = false;
+  // What was typed before the core could judge it, judged now, a character at a time as the
+  // desktop's fields judge typing: nothing they refuse stays, nothing they admit is lost.
+  for (const field of numberFields()) {
+    const judge = judges.get(field)(core);
+    let held = '';
+    for (const ch of field.value) {
+      if (judge(held + ch) !== 'invalid')
+        held += ch;
+    }
+    if (held !== field.value)
+      field.value = held;
+    remember(field);
+  }
   document.documentElement.dataset.ready = '';
 }, (error) => {
   sayFault(error instanceof Fault ? error.message : '计算程序未能启动，请重新加载本页。');
@@ -82,8 +93,11 @@ coreReady.then((loaded) => {
 });
 
 // --- The number fields: an edit their validator calls invalid is undone -------------------------
+// They take typing from the first moment (a field that refused it would lose what is typed,
+// and keep a screen reader out of its typing mode); until the core is ready the text waits.
 
 const kept = new WeakMap(); // field -> { value, start, end } before the edit under way
+const judges = new WeakMap(); // field -> (core) => its validator
 
 function numberFields() {
   return [contract, taxRate, ...rows.querySelectorAll('input')];
@@ -94,6 +108,7 @@ function remember(field) {
 }
 
 function guard(field, judge) {
+  judges.set(field, judge);
   remember(field);
   field.addEventListener('beforeinput', () => remember(field));
   field.addEventListener('input', () => {
@@ -139,8 +154,18 @@ function addRow() {
 
 // --- Message boxes: modal dialogs, the rest of the page inert -----------------------------------
 
+// One box at a time: a box asked for while another is up (presses made while the core was
+// loading, answered together) opens once that one is closed.
+let boxesBefore = Promise.resolve();
+
 // The answer: 'yes', 'no' (also Escape) or 'ok'.
-function showBox({ kind, title, text }) {
+function showBox(shown) {
+  const answer = boxesBefore.then(() => openBox(shown));
+  boxesBefore = answer;
+  return answer;
+}
+
+function openBox({ kind, title, text }) {
   return new Promise((resolve) => {
     box.dataset.kind = kind;
     $('box-title').textContent = title;

@@ -3,23 +3,24 @@
 //   node browser.mjs PAGE-FOLDER OUTPUT-FOLDER [chromium|firefox ...]
 // Each browser: the window's texts and Tab order; the typical run by keyboard alone (the trace
 // from the console, the pane read from the page) at 1280×800, 768×1024 and 390×844 with a
-// screenshot of each; the same by touch on a phone; every refusal of the calculate command
-// with its box and nothing changed, 减少付款次数 with one row, No and Escape on the question,
-// no second 计算 while a box is up; the table of typed edits; markup that tries to run script
-// or load something; 复制 with the clipboard read back; a browser without WebAssembly; then
-// the releases and faults of faults.mjs. Chromium also: the typical run through its
+// screenshot of each; the same by touch on a phone; the fields under odd input and early
+// typing (fields.mjs); 减少付款次数 with one row, No and Escape on the question, no second 计算
+// while a box is up; markup that tries to run script or load something; the content security
+// policy; 复制 with the clipboard read back; a browser without WebAssembly; then the releases
+// and faults of faults.mjs. Chromium also: the typical run through its
 // accessibility tree. A browser that is missing fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
 import { faultChecks } from './faults.mjs';
+import { fieldChecks } from './fields.mjs';
 import {
   TAB_STOPS, boxGone, boxShown, focused, grantClipboard, openBox, openPage, paneLines, paneText,
-  state, tabTo, traceOf, typed, typicalRun, value,
+  state, tabTo, traceOf, typeInto, typicalRun, value,
 } from './page.mjs';
 import { serve } from './serve.mjs';
-import { CASES, EDITS, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, releaseOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -33,12 +34,6 @@ const WIDE = { width: 1280, height: 800 };
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 
 const { check, finish } = checks();
-
-// A field's text typed into it (the field focused by a click), a key at a time.
-async function typeInto(page, id, text) {
-  await page.click(`#${id}`);
-  await typed(page, text);
-}
 
 for (const name of browsers) {
   const server = await serve(pageFolder);
@@ -131,41 +126,7 @@ for (const name of browsers) {
     return `taps and sent text, 是 tapped: trace and pane as the desktop's, ${shot}`;
   });
 
-  await check(`${name}: every refusal of 计算 shows its box, and nothing changes`, async () => {
-    const { page, consoleLines } = await openPage(browser, server.url, WIDE);
-    const said = [];
-    for (const c of CASES.cases.filter((c) => c.refused !== undefined)) {
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
-      if (c.rule !== undefined) {
-        await page.$eval('#rule', (e) => { e.value = ''; });
-        await typeInto(page, 'rule', c.rule);
-      }
-      await typeInto(page, 'contract', c.contract);
-      await typeInto(page, 'rate', c.tax_rate);
-      for (let i = 1; i < c.ratios.length; i++)
-        await page.click('#add');
-      for (const [i, r] of c.ratios.entries())
-        await typeInto(page, `ratio${i + 1}`, r);
-      const before = await state(page);
-      const traced = traceOf(consoleLines).length;
-      await page.click('#count');
-      const box = await boxShown(page).catch(async () => {
-        throw new Error(`${c.name}: no box; the fields ${JSON.stringify(await state(page))}`);
-      });
-      if (box.role !== 'alertdialog' || box.title !== '错误' || box.text !== c.refused ||
-          JSON.stringify(box.buttons) !== '["确定"]' || box.focused !== 'box-ok')
-        throw new Error(`${c.name}: box ${JSON.stringify(box)}`);
-      await key(page, 'Enter');
-      await boxGone(page);
-      const after = await state(page);
-      if (JSON.stringify(after) !== JSON.stringify(before) || traceOf(consoleLines).length !== traced)
-        throw new Error(`${c.name}: changed from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
-      said.push(box.text);
-    }
-    await page.close();
-    return `${said.length} refusals: ${said.join(' / ')}`;
-  });
+  await fieldChecks({ browser, name, server, pageFolder, check });
 
   await check(`${name}: 减少付款次数 with one row warns and keeps the row`, async () => {
     const { page } = await openPage(browser, server.url, WIDE);
@@ -220,25 +181,6 @@ for (const name of browsers) {
     return `${answers.join(', ')}: no row added, the pane empty, no trace`;
   });
 
-  await check(`${name}: the typed edits refused and kept, as the desktop's fields`, async () => {
-    const { page } = await openPage(browser, server.url, WIDE);
-    const ids = { amount: 'contract', rate: 'rate', ratio: 'ratio1', added: 'ratio2' };
-    let n = 0;
-    for (const e of EDITS.edits) {
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
-      if (e.field === 'added')
-        await page.click('#add');
-      await typeInto(page, ids[e.field], e.typed);
-      const held = await value(page, ids[e.field]);
-      if (held !== e.holds)
-        throw new Error(`${e.field}: ${e.name}: typed ${e.typed}, holds ${held}, not ${e.holds}`);
-      n++;
-    }
-    await page.close();
-    return `${n} edits`;
-  });
-
   await check(`${name}: markup in a rule shows, and runs nothing and loads nothing`, async () => {
     const { page } = await openPage(browser, server.url, WIDE);
     const asked = server.stats.paths.length;
@@ -269,6 +211,45 @@ for (const name of browsers) {
     if (seen.ran !== undefined || fetched.length || seen.url !== '/' || seen.bold !== '100%')
       throw new Error(`seen ${JSON.stringify(seen)}, fetched ${fetched.join(' ')}`);
     return `shown as ${seen.elements}; no script ran, nothing fetched, the link went nowhere`;
+  });
+
+  await check(`${name}: the page's content security policy: the page runs under it, and what it stops is reported`, async () => {
+    const other = await serve(pageFolder); // another origin: a port of its own
+    const { page, consoleLines, errors } = await openPage(browser, server.url, WIDE);
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+    // What the policy stops, put in the page's own document behind the markup allowlist's back.
+    const reported = await page.evaluate((elsewhere) => new Promise((resolve) => {
+      const seen = [];
+      document.addEventListener('securitypolicyviolation', (e) => {
+        seen.push(e.effectiveDirective || e.violatedDirective);
+        if (seen.length === 3)
+          resolve(seen.sort());
+      });
+      const img = document.createElement('img');
+      img.src = `${elsewhere}icons/32.png`;
+      document.body.append(img);
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = 1';
+      document.body.append(script);
+      const object = document.createElement('object');
+      object.data = `${elsewhere}icons/payclause.svg`;
+      document.body.append(object);
+      setTimeout(() => resolve(seen.sort()), 5000);
+    }), other.url);
+    const ran = await page.evaluate(() => window.ran);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    // Chromium reports to the console; Firefox as an error of the page.
+    const isReport = (l) => /Content[- ]Security[- ]Policy/i.test(l);
+    const said = [...consoleLines, ...errors].filter(isReport);
+    const otherErrors = errors.filter((e) => !isReport(e));
+    await page.close();
+    await other.close();
+    const fetched = other.stats.paths;
+    if (JSON.stringify(reported) !== '["img-src","object-src","script-src-elem"]' && JSON.stringify(reported) !== '["img-src","object-src","script-src"]')
+      throw new Error(`reported ${JSON.stringify(reported)}`);
+    if (ran !== undefined || fetched.length || otherErrors.length || !said.length)
+      throw new Error(`ran ${ran}, fetched ${fetched.join(' ')}, reported ${said.length}, errors ${otherErrors.join(' / ')}`);
+    return `"${policy}"; stopped and reported: ${reported.join(', ')}; in the console: ${said[0]}`;
   });
 
   await check(`${name}: 复制 puts the whole clause on the clipboard, as text and markup`, async () => {

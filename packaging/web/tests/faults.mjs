@@ -1,7 +1,8 @@
 // The page across releases and faults, in Chromium and Firefox: offline after a reload, a new
-// release put on the server of a page that ran the old one, two copies of the page on one
-// host, a download cut halfway, a program file missing, service workers missing or refusing
-// to register. Each check uses a server of its own (an origin of its own, so no service
+// release put on the server of a page that ran the old one (with either kind of validators),
+// the server answering the page with an error, two copies of the page on one host, a download
+// cut halfway, a program file or the page's script missing, service workers missing or
+// refusing to register. Each check uses a server of its own (an origin of its own, so no service
 // worker of another check).
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -60,11 +61,17 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
     return 'reloaded with the server gone: the typical run passed';
   });
 
-  await check(`${name}: a new release, after a reload, runs whole, and the old one's cache is gone`, async () => {
+  // Served as this project's server serves it, and as Python's http.server does (no
+  // Cache-Control, dates for validators), where the browser may keep the old files by
+  // heuristic.
+  for (const validators of ['etag', 'dates']) {
+  await check(`${name}: a new release, after a reload, runs whole, and the old one's caches are gone (validators: ${validators})`, async () => {
     const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
-    const own = await serve(pageFolder);
+    const own = await serve(pageFolder, { validators });
     const { page } = await openPage(browser, own.url, WIDE);
     await offlineReady(page, release);
+    // A cache of the naming of releases before caches were named after their scope.
+    await page.evaluate(async () => (await caches.open('payclause-1.0.0-0123456789ab')).put('x', new Response('x')));
     own.serveFolder(path.join(outFolder, 'next-release'));
     const asked = own.stats.paths.length;
     const consoleLines = [];
@@ -87,6 +94,27 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
       throw new Error(`the old release's files were asked for: ${old.join(', ')}`);
     return `${loaded.length - 1} program files, all of ${next}; caches: "${caches[0]}" alone; the typical run passed`;
   });
+  }
+
+  for (const status of [503, 502]) {
+    await check(`${name}: the server answering the page with ${status}: the stored release opens`, async () => {
+      const own = await serve(pageFolder);
+      const { page } = await openPage(browser, own.url, WIDE);
+      await offlineReady(page, release);
+      own.answerPageWith(status);
+      const consoleLines = [];
+      page.on('console', (message) => consoleLines.push(...message.text().split('\n')));
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => 'ready' in document.documentElement.dataset, { timeout: 30000 });
+      const asked = own.stats.paths.filter((p) => p === '/').length;
+      await typicalRun(page, consoleLines);
+      await page.close();
+      await own.close();
+      if (asked < 2)
+        throw new Error(`the server was asked for the page ${asked} times: the ${status} was never given`);
+      return `${status} from the server, the stored release shown; the typical run passed`;
+    });
+  }
 
   await check(`${name}: a server already on the next release: the old worker stores nothing of it`, async () => {
     const moved = path.join(outFolder, 'next-release-beside');
@@ -96,8 +124,24 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
     const own = await serve(pageFolder);
     // The page of this release, but its worker installs while the server has moved on.
     own.serveFolderAfter('/sw.js', moved);
-    const { page } = await openPage(browser, own.url, WIDE);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    // The worker's end, seen from its registration on: installed (activated) or failed
+    // (redundant).
+    const watchWorker = () => {
+      const register = ServiceWorkerContainer.prototype.register;
+      ServiceWorkerContainer.prototype.register = function (...args) {
+        const registered = register.apply(this, args);
+        window.workerEnd = registered.then((registration) => new Promise((resolve) => {
+          const worker = registration.installing || registration.waiting || registration.active;
+          const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve(worker.state);
+          worker.addEventListener('statechange', settled);
+          settled();
+        }));
+        return registered;
+      };
+    };
+    const { page } = await openPage(browser, own.url, WIDE, { beforeLoad: watchWorker });
+    await page.waitForFunction(() => window.workerEnd !== undefined, { timeout: 30000 });
+    const end = await page.evaluate(() => window.workerEnd);
     const names = await page.evaluate(async () => {
       const found = [];
       for (const name of await caches.keys()) {
@@ -108,9 +152,11 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
     });
     await page.close();
     await own.close();
+    if (end !== 'redundant')
+      throw new Error(`the old release's worker ended ${end}, not failed`);
     if (names.some((n) => n.split(' ').at(-2) === release))
       throw new Error(`the old release's cache holds: ${names.join(', ')}`);
-    return names.length ? `only the next release's worker stored: ${names.length} files` : 'nothing stored';
+    return `its installation failed; ${names.length ? `only the next release's worker stored: ${names.length} files` : 'nothing stored'}`;
   });
 
   await check(`${name}: two copies of the page on one host keep caches of their own`, async () => {
@@ -154,6 +200,18 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
       return `"${said.replace('重新加载', '')}", then 重新加载: the page runs, ${shot}`;
     });
   }
+
+  await check(`${name}: the page's script missing: said in Chinese`, async () => {
+    const own = await serve(pageFolder);
+    own.missing('/page.js');
+    const { page } = await openPage(browser, own.url, WIDE, { wait: false });
+    const said = await until('the message', () => page.$eval('#status', (e) => e.textContent), 30000);
+    await page.close();
+    await own.close();
+    if (said !== '计算程序的文件未能下载，请检查网络后重新加载本页。')
+      throw new Error(`the page says: ${said}`);
+    return `"${said}"`;
+  });
 
   for (const [label, breakWorkers] of [
     ['missing', () => { delete Navigator.prototype.serviceWorker; }],

@@ -39,6 +39,12 @@ export async function typed(page, text) {
   await page.keyboard.type(text, { delay: 10 });
 }
 
+// A field's text typed into it (the field focused by a click), a key at a time.
+export async function typeInto(page, id, text) {
+  await page.click(`#${id}`);
+  await typed(page, text);
+}
+
 export const focused = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.localName);
 
 // Moves the focus with Tab (or Shift+Tab) until the element of that id has it.

@@ -3,7 +3,11 @@
 // that encoding. Counts the bytes it sends, for the benchmark, and keeps the paths asked for.
 // For the tests of releases and faults, it can serve another folder from the next request on
 // (a new release put in place), or from the request after one for a given path; cut the next
-// answer for a path halfway (a line that drops); and answer 404 for a path (a file missing).
+// answer for a path halfway (a line that drops); answer 404 for a path (a file missing);
+// answer the page itself with an error status (a proxy's 502); and hold the answers for a
+// path back until told (a slow line to the program). With { validators: 'dates' } it sends
+// what Python's http.server sends: Last-Modified, no Cache-Control and no ETag, and 304 on
+// If-Modified-Since.
 //   node serve.mjs FOLDER [PORT]     serves until stopped
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -45,16 +49,25 @@ async function exists(file) {
   }
 }
 
-export async function serve(folder, port = 0) {
+export async function serve(folder, { port = 0, validators = 'etag' } = {}) {
   let root = path.resolve(folder);
   const stats = { bytes: 0, requests: 0, paths: [] };
   const cuts = [];
   let missing = null;
   let after = null;
+  let pageStatus = null;
+  let held = null; // { ending, waiting: Promise }
   const server = http.createServer(async (request, response) => {
     stats.requests++;
     stats.paths.push(request.url);
     const urlPath = request.url.split('?')[0];
+    if (held && urlPath.endsWith(held.ending))
+      await held.waiting;
+    if (pageStatus && (urlPath.endsWith('/') || urlPath.endsWith('/index.html'))) {
+      response.writeHead(pageStatus, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(`<!doctype html><title>${pageStatus}</title><h1>HTTP ${pageStatus}</h1>`);
+      return;
+    }
     const file = missing && urlPath.endsWith(missing) ? null : await fileOf(root, request.url);
     if (after && urlPath.endsWith(after.ending)) {
       root = after.folder;
@@ -68,14 +81,22 @@ export async function serve(folder, port = 0) {
     const accepted = String(request.headers['accept-encoding'] || '');
     const headers = {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
       'Vary': 'Accept-Encoding',
     };
     // Validators, as any web server sends them: a request that revalidates gets 304.
     const stat = await fs.stat(file);
-    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-    headers['ETag'] = etag;
-    if (request.headers['if-none-match'] === etag) {
+    let fresh;
+    if (validators === 'dates') {
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      headers['Last-Modified'] = modified.toUTCString();
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      fresh = !Number.isNaN(since) && modified.getTime() <= since;
+    } else {
+      headers['Cache-Control'] = 'no-cache';
+      headers['ETag'] = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      fresh = request.headers['if-none-match'] === headers['ETag'];
+    }
+    if (fresh) {
       response.writeHead(304, headers);
       response.end();
       return;
@@ -118,6 +139,13 @@ export async function serve(folder, port = 0) {
     serveFolder: (other) => { root = path.resolve(other); },
     serveFolderAfter: (ending, other) => { after = { ending, folder: path.resolve(other) }; },
     missing: (ending) => { missing = ending; },
+    answerPageWith: (status) => { pageStatus = status; },
+    // Holds every answer for a path so ending until the function returned is called.
+    holdBack: (ending) => {
+      let release;
+      held = { ending, waiting: new Promise((resolve) => { release = resolve; }) };
+      return () => { release(); held = null; };
+    },
     cutNext: (ending) => { cuts.push(ending); },
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
@@ -129,6 +157,6 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error('serve.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const running = await serve(folder, Number(port || 8000));
+  const running = await serve(folder, { port: Number(port || 8000) });
   console.log(`serving ${path.resolve(folder)} at ${running.url}`);
 }

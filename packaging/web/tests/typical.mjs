@@ -23,7 +23,7 @@ export const releaseOf = (folder) =>
   readFileSync(path.join(folder, 'index.html'), 'utf8').match(/data-release="([^"]+)"/)[1];
 
 // A line of the trace: a percentage and an amount.
-export const isTraceLine = (line) => /^[0-9]+ [0-9.]+$/.test(line.trim());
+export const isTraceLine = (line) => /^-?[0-9]+(\.[0-9]*)? -?[0-9]+(\.[0-9]*)?$/.test(line.trim());
 
 export async function until(what, condition, timeout = 60000) {
   const start = Date.now();

@@ -3,8 +3,9 @@
 // on 127.0.0.1:
 //   node webkit.mjs PAGE-FOLDER OUTPUT-FOLDER
 // The page and its title; the typical run by keyboard (its trace from the console, the result
-// pane read from the page); a refusal with its box and nothing changed; markup that runs and
-// loads nothing; 复制; the page offline after a reload; a screenshot of each. Two things the
+// pane read from the page); a refusal with its box and nothing changed; lone surrogates and a
+// result too long; markup that runs and loads nothing; the content security policy; 复制; the
+// page after a reload with the server answering 503, then offline; a screenshot of each. Two things the
 // driver cannot do as a person does, and how the page is shown doing them instead:
 // - Its Tab key reaches the page as the key "Unidentified", and a Tab event a script sends
 //   moves no focus. Where the run would press Tab, the driver focuses the next control of the
@@ -20,7 +21,7 @@ import process from 'node:process';
 import { Builder, By, Key } from 'selenium-webdriver';
 import { serve } from './serve.mjs';
 import { paneLines } from './page.mjs';
-import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, releaseOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, releaseOf, ruleOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -260,7 +261,76 @@ try {
     return 'no script ran, nothing fetched, the link went nowhere';
   });
 
-  await check('webkit: offline after the first visit', async () => {
+  await check('webkit: lone surrogates and a result too long, as the window has them', async () => {
+    const outcomes = [];
+    for (const name of ['lone surrogates in the rule read as the window reads them',
+      'a result over a million characters, refused before the question']) {
+      const c = CASES.cases.find((k) => k.name === name);
+      await driver.get(server.url);
+      await loaded(driver);
+      // The rule, and a number field's text, as pasted.
+      const held = await run(driver, (rule) => {
+        document.getElementById('rule').value = rule;
+        const field = document.getElementById('contract');
+        field.focus();
+        document.execCommand('insertText', false, '1\uD8000');
+        return field.value;
+      }, ruleOf(c));
+      await focus(driver, 'contract');
+      await keys(driver, c.contract);
+      for (let i = 1; i < c.ratios.length; i++)
+        await driver.findElement(By.id('add')).click();
+      for (const [i, r] of c.ratios.entries()) {
+        await focus(driver, `ratio${i + 1}`);
+        await keys(driver, r);
+      }
+      await driver.findElement(By.id('count')).click();
+      if (held !== '')
+        throw new Error(`the amount field took the paste: ${JSON.stringify(held)}`);
+      if (c.pane !== undefined) {
+        const pane = await until('the pane', () => run(driver, () => document.getElementById('result').dataset.text));
+        if (pane !== c.pane)
+          throw new Error(`pane ${JSON.stringify(pane)}`);
+        outcomes.push(`pane ${JSON.stringify(pane)}`);
+      } else {
+        const box = await until('the box', () => openBox(driver));
+        if (box.text !== c.refused)
+          throw new Error(`box ${JSON.stringify(box)}`);
+        outcomes.push(`"${box.text}"`);
+      }
+    }
+    return `the amount field refused the paste; ${outcomes.join(', ')}`;
+  });
+
+  await check('webkit: the content security policy: the page runs under it, and what it stops is reported', async () => {
+    const other = await serve(pageFolder); // another origin: a port of its own
+    await driver.get(server.url);
+    await loaded(driver);
+    const reported = await driver.executeAsyncScript(function (elsewhere, done) {
+      const seen = [];
+      document.addEventListener('securitypolicyviolation', (e) => {
+        seen.push(e.effectiveDirective || e.violatedDirective);
+        if (seen.length === 2)
+          done(seen.sort());
+      });
+      const img = document.createElement('img');
+      img.src = `${elsewhere}icons/32.png`;
+      document.body.append(img);
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = 1';
+      document.body.append(script);
+      setTimeout(() => done(seen.sort()), 5000);
+    }, other.url);
+    const ran = await run(driver, () => window.ran ?? null);
+    await other.close();
+    if (!['img-src,script-src', 'img-src,script-src-elem'].includes(reported.join(',')) || ran !== null ||
+        other.stats.paths.length)
+      throw new Error(`reported ${reported.join(',')}, ran ${ran}, fetched ${other.stats.paths.join(' ')}`);
+    // Classic WebDriver reads no console here: the page's own report of each violation stands for it.
+    return `stopped and reported to the page: ${reported.join(', ')}`;
+  });
+
+  await check('webkit: after the first visit, the server answering the page with 503, then gone', async () => {
     await driver.get(server.url);
     await loaded(driver);
     const release = releaseOf(pageFolder);
@@ -271,13 +341,18 @@ try {
       const names = await caches.keys();
       return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm));
     }, `${release}/core.wasm`));
+    // A server that answers the page with an error: the stored release opens.
+    server.answerPageWith(503);
+    await driver.navigate().refresh();
+    await loaded(driver);
+    await typicalRun(driver);
     const served = server.stats.requests;
     await server.close();
     server = null;
     await driver.navigate().refresh();
     await loaded(driver);
     await typicalRun(driver);
-    return `reloaded with the server stopped (it had answered ${served} requests), the typical run passed, ${await shot(driver, 'offline-webkit.png')}`;
+    return `with the page answered 503, then with the server stopped (it had answered ${served} requests): the typical run passed each time, ${await shot(driver, 'offline-webkit.png')}`;
   });
 } catch (error) {
   console.log(`FAIL webkit: ${error.stack || error}`);

@@ -20,7 +20,11 @@ NumberLocale numberLocale(const QLocale &locale)
     l.decimalPoint = codePoint(locale.decimalPoint(), U'.');
     l.groupSeparator = codePoint(locale.groupSeparator(), U',');
     l.exponential = codePoint(locale.exponential(), U'e');
-    l.exponentialUpper = codePoint(QString(locale.exponential()).toUpper(), U'E');
+    // The mark in its other case, by the toolkit's case tables (Qt 5 writes it in lower case,
+    // Qt 6 zh_CN's in upper case; each admits both).
+    const QString mark(locale.exponential());
+    l.exponentialOtherCase =
+        codePoint(mark.toUpper() != mark ? mark.toUpper() : mark.toLower(), U'E');
     l.positiveSign = codePoint(locale.positiveSign(), U'+');
     l.negativeSign = codePoint(locale.negativeSign(), U'-');
     l.zeroDigit = codePoint(locale.zeroDigit(), U'0');

@@ -32,7 +32,7 @@ char toCLocale(char32_t c, const NumberLocale &l)
         return '.';
     if (c == l.groupSeparator)
         return ',';
-    if (c == l.exponential || c == l.exponentialUpper)
+    if (c == l.exponential || c == l.exponentialOtherCase)
         return 'e';
     // Where the group separator is a no-break space, people type a plain one.
     if ((l.groupSeparator == 0xA0 || l.groupSeparator == 0x202F) && c == U' ')

@@ -305,7 +305,7 @@ std::optional<std::string> toPlainCharacters(std::string_view text, const Number
             plain += '+';
         } else if (c == locale.negativeSign || c == U'-' || c == U'\u2212') {
             plain += '-';
-        } else if (c == locale.exponential || c == locale.exponentialUpper) {
+        } else if (c == locale.exponential || c == locale.exponentialOtherCase) {
             plain += 'e';
         } else {
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "MyApp.h"
 
+#include "Accessibility.h"
 #include "CoreBridge.h"
 #include "InertDocument.h"
 #include "ScreenFitArea.h"
@@ -67,6 +68,7 @@ QMessageBox::Icon iconOf(Box::Kind kind)
 
 MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
 {
+    installAccessibility(); // before any widget's accessible interface is asked for
     label = new QLabel(QStringLiteral("规则："), this);
     setWindowTitle(QStringLiteral("合同金额大小写转换   By quenfar"));
     setWindowIcon(programIcon());
@@ -116,6 +118,10 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     // markup names is loaded.
     textBrowser->setDocument(new InertDocument(textBrowser));
     textBrowser->setOpenLinks(false);
+    // A caret the arrow keys move, so that the clause can be read and selected line by line
+    // from the keyboard (and a screen reader follows it).
+    textBrowser->setTextInteractionFlags(textBrowser->textInteractionFlags() |
+                                         Qt::TextSelectableByKeyboard);
 
     // Screen readers name each field after its label; the rule editor and the result pane get
     // a name and a short description of their own.
@@ -168,7 +174,10 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     area->setWidget(central);
     setCentralWidget(area);
 
-    connect(pushButton, &QPushButton::clicked, this, &MyApp::addFKCS);
+    connect(pushButton, &QPushButton::clicked, this, [this] {
+        addFKCS();
+        announce(this, fromCore(rowAddedNotice(pkcs)));
+    });
     connect(pushButton_jianshao, &QPushButton::clicked, this, &MyApp::removeFKCS);
     connect(pushButton_count, &QPushButton::clicked, this, &MyApp::showResult);
 }
@@ -218,6 +227,7 @@ void MyApp::removeFKCS()
     gridlayout->removeItem(row);
     delete row;
     placeResultPane();
+    announce(this, fromCore(rowRemovedNotice(pkcs + 1)));
 }
 
 QMessageBox::StandardButton MyApp::showBox(const Box &box, QMessageBox::StandardButtons buttons)
@@ -282,4 +292,5 @@ void MyApp::showOutcome(const Outcome &outcome)
     // The format left automatic: the toolkit decides whether the text is markup.
     textBrowser->setText(fromCore(outcome.pane));
     textBrowser->setVerticalScrollBarPolicy(barPolicy);
+    announce(this, fromCore(resultNotice(pkcs)));
 }

@@ -100,3 +100,18 @@ Box lastRowWarning()
 {
     return {Box::Kind::Warning, "警告", "已经不能再删除了！"};
 }
+
+std::string rowAddedNotice(int row)
+{
+    return "已增加第" + std::to_string(row) + "次比例";
+}
+
+std::string rowRemovedNotice(int row)
+{
+    return "已删除第" + std::to_string(row) + "次比例";
+}
+
+std::string resultNotice(int installments)
+{
+    return "计算完成，共" + std::to_string(installments) + "期，条款见计算结果";
+}

@@ -60,3 +60,9 @@ Outcome calculate(const Fields &fields, const NumberLocale &locale, bool remaind
 
 // The warning of 减少付款次数 when only one row is left.
 Box lastRowWarning();
+
+// What a screen reader is told, the focus staying where it is: row N added or removed, and
+// the result written for N installments.
+std::string rowAddedNotice(int row);
+std::string rowRemovedNotice(int row);
+std::string resultNotice(int installments);

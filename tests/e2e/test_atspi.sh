@@ -28,7 +28,7 @@ pids+=($!)
   exit 1
 }
 expected='text|规则|described
-label|计算结果|described
+text|计算结果|described
 text|合同金额：|
 text| 税  率 ：|
 text|第1次比例: |

@@ -2,9 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPair>
 #include <QPointer>
 #include <QTextBrowser>
@@ -445,6 +448,25 @@ void inOrder(QAccessibleEvent *event)
     forward(event);
 }
 
+// --- A message box's text ----------------------------------------------------------------------
+// Orca 43 reads an alert's text from the labels in it that it finds showing when the box
+// becomes the active window; with Qt 5.15 the label's own showing can reach it later, and the
+// box is then heard as its title and button alone (about one opening in three here). The text
+// as the box's description is read with the box itself, whenever it comes.
+class BoxText : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                box->setAccessibleDescription(box->text());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void installAccessibility()
@@ -455,6 +477,7 @@ void installAccessibility()
     installed = true;
     QAccessible::installFactory(&interfaceOf);
     QAccessible::installUpdateHandler(&inOrder);
+    qApp->installEventFilter(new BoxText(qApp));
 }
 
 void announce(QWidget *window, const QString &text)

@@ -1,0 +1,118 @@
+"""The keys of each run and what must be heard after each (speech.py plays them). A step's
+texts are the window's own, compared white space aside; Orca's words for roles are its
+Chinese ones (文本 text, 按钮 button, 只读 read-only, 通知 notification, 警告 alert)."""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _lines(name):
+    with open(os.path.join(HERE, "..", "e2e", name), encoding="utf-8") as f:
+        return [line for line in f.read().split("\n") if line]
+
+
+# Amount 1000, tax rate 13, rows 30 and 50, Yes to the remainder question: the result pane.
+TYPICAL_PANE = _lines("typical-run.pane")
+TITLE = "合同金额大小写转换   By quenfar"
+QUESTION = "合同付款比例合计不是100%，最后一期比例和金额会倒算哦？"
+
+
+class Step:
+    """key: what xdotool presses ("type:TEXT" types it), None for what Orca says at its start.
+    says: texts that Orca must say after the key (and the synthesiser receive); spoken: texts
+    only the synthesiser must receive (Say All); not_said: texts that must not come."""
+
+    def __init__(self, key, about, says=(), spoken=(), not_said=(), pool=None, pooled=()):
+        self.key, self.about = key, about
+        self.says, self.spoken, self.not_said = list(says), list(spoken), list(not_said)
+        # pool: the name of the steps whose utterances are taken together; pooled: texts that
+        # what the steps of that pool said, together, must hold (checked at this step).
+        self.pool, self.pooled = pool, list(pooled)
+
+    def check(self, orca, spoken, folded, heard, pools):
+        problems = []
+        if self.pool:
+            pools.setdefault(self.pool, []).extend(orca)
+        together = folded("".join(pools.get(self.pool, [])))
+        for text in self.pooled:
+            if folded(text) not in together:
+                problems.append("the keys of %s together did not say %r" % (self.pool, text))
+        said = folded("".join(orca))
+        received = heard("".join(spoken))
+        for text in self.says:
+            if folded(text) not in said:
+                problems.append("Orca did not say %r (it said %r)" % (text, orca))
+            elif heard(text) not in received:
+                problems.append("the synthesiser did not receive %r (it got %r)" % (text, spoken))
+        for text in self.spoken:
+            if heard(text) not in received:
+                problems.append("the synthesiser did not receive %r (it got %r)" % (text, spoken))
+        for text in self.not_said:
+            if folded(text) in said:
+                problems.append("Orca said %r, which it should not (it said %r)" % (text, orca))
+        return problems
+
+
+def field(label, role="文本", value=None):
+    """What entering a field says: its label, its role, and its text when it has one."""
+    return [label, role] + ([value] if value else [])
+
+
+WINDOW = [
+    Step(None, "the window opens on the rule editor", says=[TITLE, "规则：", "文本"]),
+    Step("shift+Tab", "Shift+Tab: the last row, empty", says=field("第1次比例: ")),
+    Step("type:30", "30 typed"),
+    Step("shift+Tab", "Shift+Tab: the tax rate, empty", says=field(" 税  率 ：")),
+    Step("type:13", "13 typed"),
+    Step("shift+Tab", "Shift+Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+    Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+    Step("space", "增加付款次数 pressed", says=["通知", "已增加第2次比例"]),
+    Step("space", "增加付款次数 pressed again", says=["通知", "已增加第3次比例"]),
+    Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+    Step("space", "减少付款次数 pressed", says=["通知", "已删除第3次比例"]),
+    Step("Tab", "Tab: the tax rate, filled", says=field(" 税  率 ：", value="13")),
+    Step("Tab", "Tab: the first row, filled", says=field("第1次比例: ", value="30")),
+    Step("Tab", "Tab: the added row, empty", says=field("第2次比例:")),
+    Step("type:50", "50 typed"),
+    Step("Tab", "Tab: round to the rule editor", says=["规则：", "文本"]),
+    Step("shift+Tab", "Shift+Tab: the added row, filled", says=field("第2次比例:", value="50")),
+    Step("shift+Tab", "Shift+Tab: the first row, filled", says=field("第1次比例: ", value="30")),
+    Step("shift+Tab", "Shift+Tab: the tax rate, filled", says=field(" 税  率 ：", value="13")),
+    Step("shift+Tab", "Shift+Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+    Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+    Step("shift+Tab", "Shift+Tab: 计算", says=["计算", "按钮"]),
+    Step("shift+Tab", "Shift+Tab: the amount, empty", says=field("合同金额：")),
+    Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+    Step("space", "计算 with no amount: the refusal's box",
+         says=["警告", "错误", "请输入合同金额！", "OK", "按钮"]),
+    Step("Return", "OK: back on 计算, nothing else", says=["计算", "按钮"], not_said=["通知"]),
+    Step("shift+Tab", "Shift+Tab: the amount, empty again", says=field("合同金额：")),
+    Step("type:1000", "1000 typed"),
+    Step("shift+Tab", "Shift+Tab: the result pane, empty",
+         says=["计算结果", "只读", "文本", "按每期付款填写好的条款，可复制到合同中"]),
+    Step("Tab", "Tab: the amount, filled", says=field("合同金额：", value="1000")),
+    Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+    Step("space", "计算: the remainder question", says=["提示", QUESTION, "Yes", "按钮"]),
+    Step("Tab", "Tab: No", says=["No", "按钮"]),
+    Step("space", "No: back on 计算, nothing computed", says=["计算", "按钮"],
+         not_said=["通知", "计算完成"]),
+    Step("space", "计算 again: the question", says=["提示", QUESTION, "Yes", "按钮"]),
+    Step("Return", "Yes: computed, and said so with no further key",
+         says=["通知", "计算完成，共3期，条款见计算结果"]),
+    Step("shift+Tab", "Shift+Tab: the amount, filled", says=field("合同金额：", value="1000")),
+    Step("shift+Tab", "Shift+Tab: the result pane and its current line",
+         says=["计算结果", "只读", "文本", "付款比例：30%"]),
+    Step("ctrl+End", "Ctrl+End: to the end"),
+    Step("ctrl+Home", "Ctrl+Home: the first line", says=["付款比例：30%"], pool="lines"),
+] + [
+    # Line by line, as the pane shows the lines (wrapped): every installment's clause is heard
+    # whole across them.
+    Step("Down", "Down: the next shown line", pool="lines") for _ in range(12)
+] + [
+    Step(None, "the lines read one by one, together", pool="lines", pooled=TYPICAL_PANE),
+    Step("ctrl+Home", "Ctrl+Home: back to the first line", says=["付款比例：30%"]),
+    Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
+]
+
+SCENARIOS = {"window": WINDOW}

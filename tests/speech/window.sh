@@ -12,6 +12,7 @@ PAYCLAUSE_QT=6 bash scripts/setup.sh > /dev/null # Qt 6 beside Qt 5
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 out=build-speech/transcripts
 rm -rf "$out"
+mkdir -p "$out"
 status=0
 for qt in 5 6; do
   build=build-speech/qt$qt

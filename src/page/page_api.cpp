@@ -137,6 +137,15 @@ int pc_check_percentage(const char *text, std::size_t size)
     return validity(checkPercentageText(std::string_view(text, size)));
 }
 
+// What a screen reader is told while the focus stays where it is: kind 0, row n added; 1, row n
+// removed; 2, the result written for n installments. A string of the module's malloc.
+char *pc_notice(int kind, int n)
+{
+    return handedOver(kind == 0   ? rowAddedNotice(n)
+                      : kind == 1 ? rowRemovedNotice(n)
+                                  : resultNotice(n));
+}
+
 // Whether the result pane shows the text as markup.
 int pc_might_be_rich_text(const char *text, std::size_t size)
 {

@@ -4,6 +4,7 @@
 import loadCore from './core.js';
 
 const VALIDITY = ['invalid', 'intermediate', 'acceptable'];
+const NOTICES = ['added', 'removed', 'result'];
 
 // A text as the window hands it to the core: a UTF-16 unit that pairs with none (pasted from
 // somewhere broken) has no UTF-8 form, and the desktop's toolkit writes a question mark for
@@ -35,15 +36,17 @@ export async function openCore(options = {}) {
       owned.forEach((at) => m._free(at));
     }
   };
-  const answer = (at) => {
+  // A string of the module's malloc, taken and freed; an object from its JSON.
+  const taken = (at) => {
     if (!at)
       throw new Error('the core gave no answer');
     try {
-      return JSON.parse(m.UTF8ToString(at));
+      return m.UTF8ToString(at);
     } finally {
       m._free(at);
     }
   };
+  const answer = (at) => JSON.parse(taken(at));
   return {
     // fields: { rule, contract, taxRate, ratios: [text, ...] }. The answer:
     //   { step: 'refused' | 'asked', box: { kind, title, text } }
@@ -60,5 +63,7 @@ export async function openCore(options = {}) {
     checkPercentage: (text) =>
       VALIDITY[withTexts([text], (at, size) => m._pc_check_percentage(at, size))],
     isMarkup: (text) => withTexts([text], (at, size) => m._pc_might_be_rich_text(at, size)) === 1,
+    // What a screen reader is told: 'added' or 'removed' (row n), 'result' (n installments).
+    notice: (kind, n) => taken(m._pc_notice(NOTICES.indexOf(kind), n)),
   };
 }

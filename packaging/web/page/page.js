@@ -11,6 +11,7 @@ const pane = $('result');
 const box = $('box');
 const status = $('status');
 const copied = $('copied');
+const notice = $('notice');
 
 // --- The core, loaded once; what cannot load is said in Chinese ---------------------------------
 
@@ -182,7 +183,17 @@ function openBox({ kind, title, text }) {
   });
 }
 
-$('add').addEventListener('click', () => addRow());
+// What a screen reader is told while the focus stays where it is (a row added or removed,
+// the result written), in the page's status region: each notice a new text there, so that
+// the same words twice are said twice.
+function say(kind, n) {
+  coreReady.then((loaded) => notice.replaceChildren(loaded.notice(kind, n)), () => {});
+}
+
+$('add').addEventListener('click', () => {
+  addRow();
+  say('added', ratioFields().length);
+});
 
 $('remove').addEventListener('click', async () => {
   const fields = ratioFields();
@@ -191,6 +202,7 @@ $('remove').addEventListener('click', async () => {
     return;
   }
   fields.at(-1).closest('.row').remove();
+  say('removed', fields.length);
 });
 
 // --- 计算 -------------------------------------------------------------------------------------
@@ -226,6 +238,7 @@ $('count').addEventListener('click', async () => {
       remember(field);
     }
     showResult(outcome.pane, outcome.markup);
+    say('result', ratioFields().length);
   } catch (error) {
     if (!(error instanceof Fault))
       throw error;

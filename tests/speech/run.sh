@@ -5,6 +5,10 @@
 #   run.sh --tools                 only install what it needs (root or sudo)
 #   run.sh OUT NAME PROGRAM...     the window's scenario with PROGRAM (and its arguments); the
 #                                  transcript in OUT/NAME.txt, the records beside it
+#   run.sh OUT NAME --page firefox|chromium FOLDER
+#                                  the page's scenario in that browser, the page (FOLDER) served
+#                                  on 127.0.0.1 with its program held back until the scenario
+#                                  has typed into a field
 # One Orca runs per user on a machine: runs of this script go one after another.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,7 +18,7 @@ source scripts/lib.sh
 # Orca and speech-dispatcher as Debian 12 has them, the desktop they need, and the Chinese
 # locale, so that Orca's own words are Chinese too.
 tools=(orca at-spi2-core speech-dispatcher dbus-x11 dbus-daemon xvfb xauth xdotool openbox locales
-  python3-pyatspi)
+  python3-pyatspi firefox-esr chromium nodejs)
 install_missing "${tools[@]}"
 if ! locale -a 2> /dev/null | grep -qx 'zh_CN.utf8'; then
   echo "$prefix: generating the zh_CN.UTF-8 locale"
@@ -66,6 +70,7 @@ DefaultLanguage "zh"
 EOF
 cat > "$work/speechd/modules/capture.conf" << EOF
 GenericExecuteSynth "printf '%s\\\\n' '\$DATA' >> $spoken"
+GenericMaxChunkLength 100000
 GenericLanguage "zh" "zh" "utf-8"
 GenericLanguage "zh-cn" "zh" "utf-8"
 GenericLanguage "en" "en" "utf-8"
@@ -76,8 +81,51 @@ touch "$spoken"
 speech-dispatcher -s -t 0 -C "$work/speechd" > "$work/speechd.log" 2>&1 &
 pids+=($!)
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@" > "$work/program.log" 2>&1 &
-pids+=($!)
+scenario=window
+release=$work/release
+if [ "$1" = --page ]; then
+  scenario=$2 folder=$3
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  PAYCLAUSE_SERVE_HOLD=$release node packaging/web/tests/serve.mjs "$folder" "$port" > "$work/server.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do grep -q serving "$work/server.log" && break; sleep 0.1; done
+  url=http://127.0.0.1:$port/
+  case "$scenario" in
+    firefox)
+      # Accessibility on without asking, and nothing of a first start in the way.
+      mkdir -p "$work/profile"
+      cat > "$work/profile/user.js" << 'PREFS'
+user_pref("accessibility.force_disabled", -1);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.startup.page", 0);
+user_pref("browser.newtabpage.enabled", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.translations.enable", false);
+user_pref("intl.accept_languages", "zh-CN");
+PREFS
+      firefox-esr --no-remote --profile "$work/profile" "$url" > "$work/program.log" 2>&1 &
+      ;;
+    chromium)
+      # Its translation offer off (Orca would read it), no traffic but the page's; the sandbox
+      # needs an unprivileged user.
+      sandbox=()
+      [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+      chromium --user-data-dir="$work/profile" --no-first-run --no-default-browser-check \
+        --disable-background-networking --disable-component-update --disable-sync --disable-gpu \
+        --disable-quic --force-renderer-accessibility --disable-features=Translate --lang=zh-CN \
+        "${sandbox[@]}" "$url" > "$work/program.log" 2>&1 &
+      ;;
+    *) fail "no browser $scenario (firefox or chromium)" ;;
+  esac
+  pids+=($!)
+else
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$@" > "$work/program.log" 2>&1 &
+  pids+=($!)
+fi
 window=$(timeout 30 xdotool search --sync --name 'By quenfar' | head -n 1) ||
   { cat "$work/program.log"; fail "the window never appeared"; }
 # Active, as a window a person opens is (the window manager may have come up after it).
@@ -103,11 +151,17 @@ for _ in $(seq 300); do
 done
 grep -q 'SPEECH OUTPUT' "$debug" 2> /dev/null ||
   { tail -n 20 "$work/orca.log" "$work/speechd.log"; fail "Orca said nothing"; }
-grep -q '\[application | payclause\]' "$debug" || fail "the program never appeared to Orca"
+case "$scenario" in
+  window) app=payclause ;;
+  firefox) app=Firefox ;;
+  chromium) app=Chromium ;;
+esac
+grep -q "\[application | $app\]" "$debug" || fail "the program never appeared to Orca"
 
 status=0
 (cd tests/speech && PAYCLAUSE_SPEECH_DEBUG=$debug PAYCLAUSE_SPEECH_SPOKEN=$spoken \
-  /usr/bin/python3 speech.py window "$out/$name.txt") || status=$?
+  PAYCLAUSE_SPEECH_RELEASE=$release /usr/bin/python3 speech.py "$scenario" "$out/$name.txt") ||
+  status=$?
 cp "$debug" "$out/$name.orca-debug.txt"
 cp "$spoken" "$out/$name.spoken.txt"
 exit "$status"

@@ -19,7 +19,8 @@ QUESTION = "合同付款比例合计不是100%，最后一期比例和金额会�
 
 
 class Step:
-    """key: what xdotool presses ("type:TEXT" types it), None for what Orca says at its start.
+    """key: what xdotool presses ("type:TEXT" types it; "release" lets the page's program
+    through), None for no key (what Orca says at its start, or what came of earlier keys).
     says: texts that Orca must say after the key (and the synthesiser receive); spoken: texts
     only the synthesiser must receive (Say All); not_said: texts that must not come."""
 
@@ -115,4 +116,91 @@ WINDOW = [
     Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
 ]
 
-SCENARIOS = {"window": WINDOW}
+
+def page(browser):
+    """The page in a browser, its program's download held back for its first seconds: what the
+    fields' labels say there (the label's own text; Orca calls an entry 输入), the boxes' own
+    buttons (是, 否, 确定), and the typing into a field before the program has loaded."""
+    entry = lambda label, value=None: field(label, "输入", value)
+    return [
+        Step(None, "the page opens", says=[TITLE]),
+        Step("Tab", "Tab: the rule editor", says=["规则", "输入"]),
+        Step("Tab", "Tab: the result pane, empty", says=["计算结果", "输入"]),
+        Step("Tab", "Tab: 复制", says=["复制", "按钮"]),
+        Step("Tab", "Tab: the amount, empty, while the program still loads",
+             says=entry("合同金额：")),
+        # Typed at once: digits, heard as typed, never taken as the screen reader's commands
+        # (1 would be its next heading).
+        Step("type:1000", "1000 typed before the program has loaded", says=["1", "0"],
+             not_said=["标题", "未找到"]),
+        Step("release", "the program's download let through"),
+        Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+        Step("Tab", "Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("Return", "增加付款次数 pressed", says=["已增加第2次比例"]),
+        Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        Step("Tab", "Tab: the tax rate, empty", says=entry(" 税  率 ：")),
+        Step("type:13", "13 typed"),
+        Step("Tab", "Tab: the first row, empty", says=entry("第1次比例: ")),
+        Step("type:30", "30 typed"),
+        Step("Tab", "Tab: the added row, empty", says=entry("第2次比例:")),
+        Step("type:50", "50 typed"),
+        Step("shift+Tab", "Shift+Tab: the first row, filled", says=entry("第1次比例: ", "30")),
+        Step("shift+Tab", "Shift+Tab: the tax rate, filled", says=entry(" 税  率 ：", "13")),
+        Step("shift+Tab", "Shift+Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        Step("Return", "减少付款次数 pressed", says=["已删除第2次比例"]),
+        Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("Return", "增加付款次数 pressed again", says=["已增加第2次比例"]),
+        Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        Step("Tab", "Tab: the tax rate, filled", says=entry(" 税  率 ：", "13")),
+        Step("Tab", "Tab: the first row, filled", says=entry("第1次比例: ", "30")),
+        Step("Tab", "Tab: the added row, empty again", says=entry("第2次比例:")),
+        Step("type:50", "50 typed"),
+        Step("shift+Tab", "Shift+Tab: the first row", says=entry("第1次比例: ", "30")),
+        Step("shift+Tab", "Shift+Tab: the tax rate", says=entry(" 税  率 ：", "13")),
+        Step("shift+Tab", "Shift+Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("shift+Tab", "Shift+Tab: 计算", says=["计算", "按钮"]),
+        Step("shift+Tab", "Shift+Tab: the amount, filled", says=entry("合同金额：", "1000")),
+        Step("ctrl+a", "the amount selected"),
+        Step("BackSpace", "and deleted"),
+        Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+        Step("Return", "计算 with no amount: the refusal's box",
+             says=["错误", "请输入合同金额！", "确定", "按钮"]),
+        # The browsers give the focus back to 计算 without a word from Orca.
+        Step("Return", "确定: nothing else", not_said=["计算完成", "已增加", "已删除"]),
+        Step("shift+Tab", "Shift+Tab: the amount, empty", says=entry("合同金额：")),
+        Step("type:1000", "1000 typed"),
+        Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+        Step("Return", "计算: the remainder question", says=["提示", QUESTION, "是", "按钮"]),
+        Step("Return", "是: computed, and said so with no further key",
+             says=["计算完成，共3期，条款见计算结果"]),
+        Step("shift+Tab", "Shift+Tab: the amount, filled", says=entry("合同金额：", "1000")),
+        Step("shift+Tab", "Shift+Tab: 复制", says=["复制", "按钮"]),
+        Step("shift+Tab", "Shift+Tab: the result pane and its current line",
+             says=["计算结果", "输入", "付款比例：30%"]),
+        Step("ctrl+End", "Ctrl+End: to the end"),
+        Step("ctrl+Home", "Ctrl+Home: the first line", says=["付款比例：30%"], pool="lines"),
+    ] + [
+        Step("Down", "Down: the next shown line", pool="lines") for _ in range(7)
+    ] + [
+        Step(None, "the lines read one by one, together", pool="lines", pooled=TYPICAL_PANE),
+        Step("ctrl+Home", "Ctrl+Home: back to the first line", says=["付款比例：30%"]),
+        Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
+        # No on the question, last: after 否, Firefox ends the box as a window of its own and
+        # Orca is silent until the next key (see the README).
+        # Say All left Orca at the end of the page: the first Tab is silent in Chromium.
+        Step("Tab", "Tab: out of the pane"),
+        Step("Tab", "Tab: the amount", says=entry("合同金额：", "1000")),
+        Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
+        Step("Tab", "Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        Step("Return", "减少付款次数 pressed: the remainder's row goes", says=["已删除第3次比例"]),
+        Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("shift+Tab", "Shift+Tab: 计算", says=["计算", "按钮"]),
+        Step("Return", "计算: the question again", says=["提示", QUESTION, "是", "按钮"]),
+        Step("Tab", "Tab: 否", says=["否", "按钮"]),
+        Step("Return", "否: nothing computed", not_said=["计算完成", "已增加", "已删除"]),
+    ]
+
+
+SCENARIOS = {"window": WINDOW, "firefox": page("firefox"), "chromium": page("chromium")}

@@ -80,7 +80,9 @@ class Records:
 
 
 def press(key):
-    if key.startswith("type:"):
+    if key == "release":  # the page's program let through to the browser
+        open(os.environ["PAYCLAUSE_SPEECH_RELEASE"], "w").close()
+    elif key.startswith("type:"):
         subprocess.run(["xdotool", "type", "--delay", "80", key[5:]], check=True)
     else:
         subprocess.run(["xdotool", "key", key], check=True)

@@ -11,7 +11,7 @@ bash tests/speech/run.sh --tools
 PAYCLAUSE_QT=6 bash scripts/setup.sh > /dev/null # Qt 6 beside Qt 5
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 out=build-speech/transcripts
-rm -rf "$out"
+
 mkdir -p "$out"
 status=0
 for qt in 5 6; do

@@ -175,11 +175,20 @@ function openBox({ kind, title, text }) {
     $('box-yes').hidden = $('box-no').hidden = !question;
     $('box-ok').hidden = question;
     box.returnValue = '';
-    box.addEventListener('close', () => resolve(box.returnValue || (question ? 'no' : 'ok')),
-      { once: true });
+    box.addEventListener('close', () => {
+      $('box-said').replaceChildren();
+      resolve(box.returnValue || (question ? 'no' : 'ok'));
+    }, { once: true });
+    // A notice said before the box is not said again when the page comes back from behind it.
+    notice.replaceChildren();
     box.showModal();
     // Enter answers with the focused button: Yes for the question, as the desktop's default.
     $(question ? 'box-yes' : 'box-ok').focus();
+    // The title and text once more, in the box's own status region once the box is in the
+    // accessibility tree (a region is heard as it changes, not as it appears): Firefox takes
+    // the page behind a modal box out of its tree, and Orca, whose focus was in it, comes to
+    // rest in the box without a word and then names only the button the focus reaches.
+    setTimeout(() => box.open && $('box-said').replaceChildren(`${title} ${text}`), 250);
   });
 }
 
@@ -291,6 +300,12 @@ function shownMarkup(html) {
   copy(parsed.body, shown);
   return shown;
 }
+
+// The pane is editable only so that the browser keeps a caret in it, which the arrow keys move
+// and a screen reader reads line by line; no edit is let through, and what an input method
+// composes in it is put back.
+pane.addEventListener('beforeinput', (event) => event.preventDefault());
+pane.addEventListener('input', () => showResult(pane.dataset.text ?? '', pane.classList.contains('markup')));
 
 function showResult(text, markup) {
   pane.classList.toggle('markup', markup);

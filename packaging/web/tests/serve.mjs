@@ -8,7 +8,7 @@
 // path back until told (a slow line to the program). With { validators: 'dates' } it sends
 // what Python's http.server sends: Last-Modified, no Cache-Control and no ETag, and 304 on
 // If-Modified-Since.
-//   node serve.mjs FOLDER [PORT]     serves until stopped
+//   node serve.mjs FOLDER [PORT]     serves until stopped (PAYCLAUSE_SERVE_HOLD below)
 import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -158,5 +158,17 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     process.exit(2);
   }
   const running = await serve(folder, { port: Number(port || 8000) });
+  // PAYCLAUSE_SERVE_HOLD=FILE: the program (core.wasm) held back until FILE exists (a page
+  // whose program is still downloading, for as long as a test needs).
+  const until = process.env.PAYCLAUSE_SERVE_HOLD;
+  if (until) {
+    const release = running.holdBack('/core.wasm');
+    const poll = setInterval(async () => {
+      if (await exists(until)) {
+        clearInterval(poll);
+        release();
+      }
+    }, 100);
+  }
   console.log(`serving ${path.resolve(folder)} at ${running.url}`);
 }

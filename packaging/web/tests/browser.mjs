@@ -20,7 +20,7 @@ import {
   state, tabTo, traceOf, typeInto, typicalRun, value,
 } from './page.mjs';
 import { serve } from './serve.mjs';
-import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, releaseOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, policyProbe, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -218,24 +218,8 @@ for (const name of browsers) {
     const { page, consoleLines, errors } = await openPage(browser, server.url, WIDE);
     const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
     // What the policy stops, put in the page's own document behind the markup allowlist's back.
-    const reported = await page.evaluate((elsewhere) => new Promise((resolve) => {
-      const seen = [];
-      document.addEventListener('securitypolicyviolation', (e) => {
-        seen.push(e.effectiveDirective || e.violatedDirective);
-        if (seen.length === 3)
-          resolve(seen.sort());
-      });
-      const img = document.createElement('img');
-      img.src = `${elsewhere}icons/32.png`;
-      document.body.append(img);
-      const script = document.createElement('script');
-      script.textContent = 'window.ran = 1';
-      document.body.append(script);
-      const object = document.createElement('object');
-      object.data = `${elsewhere}icons/payclause.svg`;
-      document.body.append(object);
-      setTimeout(() => resolve(seen.sort()), 5000);
-    }), other.url);
+    const reported = await page.evaluate(
+      `new Promise((done) => (${policyProbe})(${JSON.stringify(other.url)}, true, done))`);
     const ran = await page.evaluate(() => window.ran);
     await new Promise((resolve) => setTimeout(resolve, 300));
     // Chromium reports to the console; Firefox as an error of the page.

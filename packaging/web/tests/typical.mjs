@@ -64,3 +64,28 @@ export function checks() {
     },
   };
 }
+
+// Run in the page (as its source text, by each driver): an image from another origin, an
+// inline script and, with objects, an object, each of which the page's content security
+// policy stops; done gets the directives reported (sorted) once all have come, or after 5 s.
+export function policyProbe(elsewhere, objects, done) {
+  const seen = [];
+  const want = objects ? 3 : 2;
+  document.addEventListener('securitypolicyviolation', (e) => {
+    seen.push(e.effectiveDirective || e.violatedDirective);
+    if (seen.length === want)
+      done(seen.sort());
+  });
+  const img = document.createElement('img');
+  img.src = `${elsewhere}icons/32.png`;
+  document.body.append(img);
+  const script = document.createElement('script');
+  script.textContent = 'window.ran = 1';
+  document.body.append(script);
+  if (objects) {
+    const object = document.createElement('object');
+    object.data = `${elsewhere}icons/payclause.svg`;
+    document.body.append(object);
+  }
+  setTimeout(() => done(seen.sort()), 5000);
+}

@@ -21,7 +21,7 @@ import process from 'node:process';
 import { Builder, By, Key } from 'selenium-webdriver';
 import { serve } from './serve.mjs';
 import { paneLines } from './page.mjs';
-import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, releaseOf, ruleOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, policyProbe, releaseOf, ruleOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -306,21 +306,8 @@ try {
     const other = await serve(pageFolder); // another origin: a port of its own
     await driver.get(server.url);
     await loaded(driver);
-    const reported = await driver.executeAsyncScript(function (elsewhere, done) {
-      const seen = [];
-      document.addEventListener('securitypolicyviolation', (e) => {
-        seen.push(e.effectiveDirective || e.violatedDirective);
-        if (seen.length === 2)
-          done(seen.sort());
-      });
-      const img = document.createElement('img');
-      img.src = `${elsewhere}icons/32.png`;
-      document.body.append(img);
-      const script = document.createElement('script');
-      script.textContent = 'window.ran = 1';
-      document.body.append(script);
-      setTimeout(() => done(seen.sort()), 5000);
-    }, other.url);
+    const reported = await driver.executeAsyncScript(`(${policyProbe}).apply(null, arguments)`,
+      other.url, false);
     const ran = await run(driver, () => window.ran ?? null);
     await other.close();
     if (!['img-src,script-src', 'img-src,script-src-elem'].includes(reported.join(',')) || ran !== null ||

@@ -5,22 +5,23 @@
 // from the console, the pane read from the page) at 1280×800, 768×1024 and 390×844 with a
 // screenshot of each; the same by touch on a phone; the fields under odd input and early
 // typing (fields.mjs); 减少付款次数 with one row, No and Escape on the question, no second 计算
-// while a box is up; markup that tries to run script or load something; the content security
-// policy; 复制 with the clipboard read back; a browser without WebAssembly; then the releases
-// and faults of faults.mjs. Chromium also: the typical run through its
+// while a box is up; markup that tries to run script or load something, and the content
+// security policy (content.mjs); 复制 with the clipboard read back; a browser without
+// WebAssembly; then the releases and faults of faults.mjs. Chromium also: the typical run through its
 // accessibility tree. A browser that is missing fails the run; nothing is skipped.
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
 import { key, launch } from './browsers.mjs';
 import { faultChecks } from './faults.mjs';
+import { contentChecks } from './content.mjs';
 import { fieldChecks } from './fields.mjs';
 import {
   TAB_STOPS, boxGone, boxShown, focused, grantClipboard, openBox, openPage, paneLines, paneText,
   state, tabTo, traceOf, typeInto, typicalRun, value,
 } from './page.mjs';
 import { serve } from './serve.mjs';
-import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, policyProbe, releaseOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, releaseOf, until } from './typical.mjs';
 
 const [pageFolder, outFolder, ...asked] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -181,60 +182,7 @@ for (const name of browsers) {
     return `${answers.join(', ')}: no row added, the pane empty, no trace`;
   });
 
-  await check(`${name}: markup in a rule shows, and runs nothing and loads nothing`, async () => {
-    const { page } = await openPage(browser, server.url, WIDE);
-    const asked = server.stats.paths.length;
-    // The server must be seen recording the page's own requests, or "nothing fetched" below
-    // would say nothing.
-    if (asked === 0)
-      throw new Error('the server recorded no request, not even the page\'s own');
-    const rule = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
-      '<script>window.ran=2</script><iframe src="/probe/frame.html"></iframe>' +
-      '<link rel="stylesheet" href="/probe/sheet.css"><style>@import url(/probe/import.css);' +
-      ' #result { background: url(/probe/bg.png) }</style><a id="link" href="/probe/link">链接</a>' +
-      '<table background="/probe/table.png"><tr><td style="background:url(/probe/td.png)" onclick="window.ran=3">格</td></tr></table>' +
-      '<svg><image href="/probe/svg.png"/></svg><object data="/probe/object"></object>';
-    await page.$eval('#rule', (e, r) => { e.value = r; }, rule);
-    await typeInto(page, 'contract', '1000');
-    await typeInto(page, 'ratio1', '100');
-    await page.click('#count');
-    await until('the pane', () => page.$eval('#result', (e) => e.classList.contains('markup')));
-    await page.click('#result a');
-    await page.click('#result td');
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const seen = await page.evaluate(() => ({
-      ran: window.ran, url: location.pathname, bold: document.querySelector('#result b')?.textContent,
-      elements: [...document.querySelectorAll('#result *')].map((e) => e.localName).join(' '),
-    }));
-    const fetched = server.stats.paths.slice(asked).filter((p) => p.startsWith('/probe'));
-    await page.close();
-    if (seen.ran !== undefined || fetched.length || seen.url !== '/' || seen.bold !== '100%')
-      throw new Error(`seen ${JSON.stringify(seen)}, fetched ${fetched.join(' ')}`);
-    return `shown as ${seen.elements}; no script ran, nothing fetched, the link went nowhere`;
-  });
-
-  await check(`${name}: the page's content security policy: the page runs under it, and what it stops is reported`, async () => {
-    const other = await serve(pageFolder); // another origin: a port of its own
-    const { page, consoleLines, errors } = await openPage(browser, server.url, WIDE);
-    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
-    // What the policy stops, put in the page's own document behind the markup allowlist's back.
-    const reported = await page.evaluate(
-      `new Promise((done) => (${policyProbe})(${JSON.stringify(other.url)}, true, done))`);
-    const ran = await page.evaluate(() => window.ran);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    // Chromium reports to the console; Firefox as an error of the page.
-    const isReport = (l) => /Content[- ]Security[- ]Policy/i.test(l);
-    const said = [...consoleLines, ...errors].filter(isReport);
-    const otherErrors = errors.filter((e) => !isReport(e));
-    await page.close();
-    await other.close();
-    const fetched = other.stats.paths;
-    if (JSON.stringify(reported) !== '["img-src","object-src","script-src-elem"]' && JSON.stringify(reported) !== '["img-src","object-src","script-src"]')
-      throw new Error(`reported ${JSON.stringify(reported)}`);
-    if (ran !== undefined || fetched.length || otherErrors.length || !said.length)
-      throw new Error(`ran ${ran}, fetched ${fetched.join(' ')}, reported ${said.length}, errors ${otherErrors.join(' / ')}`);
-    return `"${policy}"; stopped and reported: ${reported.join(', ')}; in the console: ${said[0]}`;
-  });
+  await contentChecks({ browser, name, server, pageFolder, check });
 
   await check(`${name}: 复制 puts the whole clause on the clipboard, as text and markup`, async () => {
     const { page, consoleLines } = await openPage(browser, server.url, PHONE);

@@ -5,23 +5,24 @@
 // The page and its title; the typical run by keyboard (its trace from the console, the result
 // pane read from the page); a refusal with its box and nothing changed; lone surrogates and a
 // result too long; markup that runs and loads nothing; the content security policy; 复制; the
-// page after a reload with the server answering 503, then offline; a screenshot of each. Two things the
-// driver cannot do as a person does, and how the page is shown doing them instead:
+// page after a reload with the server answering 503 and 502, then offline; a screenshot of
+// each (the driver itself in webkit-driver.mjs). Two things the driver cannot do as a person
+// does, and how the page is shown doing them instead:
 // - Its Tab key reaches the page as the key "Unidentified", and a Tab event a script sends
 //   moves no focus. Where the run would press Tab, the driver focuses the next control of the
 //   window's order instead (a click on a field; a button focused by script, then Enter); the
 //   order itself is proven in Chromium and Firefox.
 // - The system clipboard cannot be read back under automation. What the page hands to the
 //   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs/promises';
-import net from 'node:net';
-import path from 'node:path';
 import process from 'node:process';
 import { Builder, By, Key } from 'selenium-webdriver';
 import { serve } from './serve.mjs';
 import { paneLines } from './page.mjs';
-import { CASES, TITLE, TYPICAL_PANE, TYPICAL_TRACE, checks, isTraceLine, policyProbe, releaseOf, ruleOf, until } from './typical.mjs';
+import { CASES, TITLE, TYPICAL_PANE, checks, isTraceLine, policyProbe, releaseOf, ruleOf, until } from './typical.mjs';
+import {
+  focus, keys, loaded, openBox, pause, run, shot as shotIn, startDriver, typicalRun, watched,
+} from './webkit-driver.mjs';
 
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
@@ -32,142 +33,7 @@ await fs.mkdir(outFolder, { recursive: true });
 const miniBrowser = process.env.PAYCLAUSE_MINIBROWSER ||
   '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-async function freePort() {
-  const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
-
-// WebKitWebDriver on a display of its own; resolves once it answers.
-async function startDriver() {
-  const port = await freePort();
-  const child = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', 'WebKitWebDriver',
-    `--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'], detached: true });
-  const url = `http://127.0.0.1:${port}`;
-  await until('WebKitWebDriver', async () => {
-    try {
-      return (await fetch(`${url}/status`)).ok;
-    } catch {
-      return false;
-    }
-  }, 30000);
-  return { url, stop: () => { try { process.kill(-child.pid, 'SIGTERM'); } catch {} } };
-}
-
-// A script run in the page, its promise awaited: FN's source with ARGS.
-function run(driver, fn, ...args) {
-  return driver.executeAsyncScript(`
-    const done = arguments[arguments.length - 1];
-    Promise.resolve((${fn}).apply(null, [...arguments].slice(0, -1)))
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`, ...args)
-    .then((answer) => {
-      if (answer.error)
-        throw new Error(answer.error);
-      return answer.value;
-    });
-}
-
-// Run in the page once it runs: the console's lines and what the page copies, kept for the test.
-function watchPage() {
-  if (window.watched)
-    return;
-  window.watched = { lines: [], copied: [] };
-  const log = console.log.bind(console);
-  console.log = (...args) => {
-    window.watched.lines.push(...args.join(' ').split('\n'));
-    log(...args);
-  };
-  const clipboard = navigator.clipboard;
-  if (clipboard?.write) {
-    const write = clipboard.write.bind(clipboard);
-    clipboard.write = (items) => {
-      for (const item of items) {
-        if (item.types.includes('text/plain'))
-          item.getType('text/plain').then((b) => b.text()).then((t) => window.watched.copied.push(t));
-      }
-      return write(items);
-    };
-  }
-  if (clipboard?.writeText) {
-    const writeText = clipboard.writeText.bind(clipboard);
-    clipboard.writeText = (text) => {
-      window.watched.copied.push(text);
-      return writeText(text);
-    };
-  }
-  window.addEventListener('copy', (event) => {
-    const text = event.clipboardData?.getData('text/plain');
-    if (text)
-      window.watched.copied.push(text);
-  });
-}
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// A control focused as Tab would reach it: through the driver (a click on it), see the header.
-async function focus(driver, id) {
-  await driver.findElement(By.id(id)).click();
-  await pause(30);
-}
-
-async function keys(driver, text) {
-  for (const c of text) {
-    await driver.actions().sendKeys(c).perform();
-    await pause(30);
-  }
-}
-
-const watched = (driver) => run(driver, () => window.watched);
-const openBox = (driver) => run(driver, () => {
-  const box = document.getElementById('box');
-  return box.open ? { role: box.getAttribute('role'), title: document.getElementById('box-title').textContent,
-    text: document.getElementById('box-text').textContent, focused: document.activeElement?.id } : null;
-});
-
-async function loaded(driver) {
-  await until('the page\'s core', () => run(driver, () => 'ready' in document.documentElement.dataset), 60000);
-  await run(driver, watchPage);
-}
-
-async function shot(driver, name) {
-  const file = path.join(outFolder, name);
-  await fs.writeFile(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
-  return file;
-}
-
-// The typical run by keyboard, each control focused as Tab reaches it in the window's order.
-async function typicalRun(driver) {
-  const before = (await watched(driver)).lines.length;
-  await focus(driver, 'contract');
-  await keys(driver, '1000');
-  await focus(driver, 'rate');
-  await keys(driver, '13');
-  await focus(driver, 'ratio1');
-  await keys(driver, '30');
-  await run(driver, () => document.getElementById('add').focus());
-  await keys(driver, Key.ENTER); // 增加付款次数: row 2
-  await focus(driver, 'ratio2');
-  await keys(driver, '50');
-  await run(driver, () => document.getElementById('count').focus());
-  await keys(driver, Key.ENTER); // 计算
-  const box = await until('the remainder question', () => openBox(driver));
-  if (box.title !== '提示' || box.role !== 'alertdialog' || box.focused !== 'box-yes')
-    throw new Error(`the question: ${JSON.stringify(box)}`);
-  await keys(driver, Key.ENTER); // Yes, the default answer
-  await until('the question to close', async () => (await openBox(driver)) === null);
-  const trace = await until('the trace', async () => {
-    const lines = (await watched(driver)).lines.slice(before).map((l) => l.trim()).filter(isTraceLine);
-    return lines.length >= 4 ? lines : null;
-  });
-  if (trace.join('\n') !== TYPICAL_TRACE.join('\n'))
-    throw new Error(`the trace is not the typical run's:\n${trace.join('\n')}`);
-  const pane = paneLines(await run(driver, () => document.getElementById('result').innerText));
-  if (pane.join('\n') !== TYPICAL_PANE.join('\n'))
-    throw new Error(`the result pane is not the typical run's:\n${pane.join('\n')}`);
-}
-
+const shot = (driver, name) => shotIn(driver, outFolder, name);
 const { check, finish } = checks();
 const driverProcess = await startDriver();
 let server = await serve(pageFolder);
@@ -317,7 +183,7 @@ try {
     return `stopped and reported to the page: ${reported.join(', ')}`;
   });
 
-  await check('webkit: after the first visit, the server answering the page with 503, then gone', async () => {
+  await check('webkit: after the first visit, the server answering the page with 503, then 502, then gone', async () => {
     await driver.get(server.url);
     await loaded(driver);
     const release = releaseOf(pageFolder);
@@ -329,17 +195,19 @@ try {
       return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm));
     }, `${release}/core.wasm`));
     // A server that answers the page with an error: the stored release opens.
-    server.answerPageWith(503);
-    await driver.navigate().refresh();
-    await loaded(driver);
-    await typicalRun(driver);
+    for (const status of [503, 502]) {
+      server.answerPageWith(status);
+      await driver.navigate().refresh();
+      await loaded(driver);
+      await typicalRun(driver);
+    }
     const served = server.stats.requests;
     await server.close();
     server = null;
     await driver.navigate().refresh();
     await loaded(driver);
     await typicalRun(driver);
-    return `with the page answered 503, then with the server stopped (it had answered ${served} requests): the typical run passed each time, ${await shot(driver, 'offline-webkit.png')}`;
+    return `with the page answered 503, then 502, then with the server stopped (it had answered ${served} requests): the typical run passed each time, ${await shot(driver, 'offline-webkit.png')}`;
   });
 } catch (error) {
   console.log(`FAIL webkit: ${error.stack || error}`);

@@ -29,6 +29,9 @@
 //     platform.h   what the core asks of the operating system (the trace's raw write), with
 //                  a POSIX and a Windows side (the POSIX one serves in the browser too:
 //                  emscripten's C library is POSIX and writes standard output to the console)
+//   Accessibility.h ── what a screen reader is told beyond the toolkit's own account: the
+//     result pane and the fields' text (AccessibleText.h), a field's focus before its caret, a
+//     box's text, and the notices of a row added or removed and of the result (announce())
 //   The result pane's document (InertDocument.h), like the rule editor's, loads nothing that
 //   markup in the rule names. The percentage fields share one validator, PatternValidator.h:
 //   Qt 5's QRegExpValidator, or with Qt 6 a QRegularExpressionValidator on the same pattern

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What a blind user hears of the window: Debian's Orca on a private desktop (Xvfb, a session
-# bus and the accessibility bus, openbox), its speech captured as text by speech-dispatcher,
-# and the window driven by keys (tests/speech/speech.py plays tests/speech/scenarios.py).
+# What a blind user hears of the window or the page: Debian's Orca on a private desktop
+# (Xvfb, a D-Bus session bus and the accessibility bus, openbox), its speech captured as text
+# by speech-dispatcher, and the program driven by keys (tests/speech/speech.py plays
+# tests/speech/scenarios.py).
 #   run.sh --tools                 only install what it needs (root or sudo)
 #   run.sh OUT NAME PROGRAM...     the window's scenario with PROGRAM (and its arguments); the
 #                                  transcript in OUT/NAME.txt, the records beside it

@@ -12,22 +12,24 @@ import { until } from './typical.mjs';
 
 const WIDE = { width: 1280, height: 800 };
 
-export async function faultChecks({ browser, name, pageFolder, outFolder, release, check }) {
-  // A copy of the page's folder as the next release: the same files, the program's folder and
-  // every reference to it under a new release's name (what the build gives a changed program).
-  async function nextRelease(folder, into) {
-    await fs.rm(into, { recursive: true, force: true });
-    await fs.cp(folder, into, { recursive: true });
-    const next = `${release}-next`;
-    await fs.rename(path.join(into, release), path.join(into, next));
-    for (const file of ['index.html', 'sw.js']) {
-      const text = await fs.readFile(path.join(into, file), 'utf8');
-      await fs.writeFile(path.join(into, file), text.split(release).join(next));
-      for (const suffix of ['.br', '.gz'])
-        await fs.rm(path.join(into, file + suffix), { force: true });
-    }
-    return next;
+// A copy of the page's folder (of that release) as the next release: the same files, the
+// program's folder and every reference to it under a new release's name (what the build gives
+// a changed program). Its name.
+export async function nextRelease(folder, release, into) {
+  await fs.rm(into, { recursive: true, force: true });
+  await fs.cp(folder, into, { recursive: true });
+  const next = `${release}-next`;
+  await fs.rename(path.join(into, release), path.join(into, next));
+  for (const file of ['index.html', 'sw.js']) {
+    const text = await fs.readFile(path.join(into, file), 'utf8');
+    await fs.writeFile(path.join(into, file), text.split(release).join(next));
+    for (const suffix of ['.br', '.gz'])
+      await fs.rm(path.join(into, file + suffix), { force: true });
   }
+  return next;
+}
+
+export async function faultChecks({ browser, name, pageFolder, outFolder, release, check }) {
 
   // Until the service worker runs and holds this release's program.
   async function offlineReady(page, which) {
@@ -66,7 +68,7 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
   // heuristic.
   for (const validators of ['etag', 'dates']) {
   await check(`${name}: a new release, after a reload, runs whole, and the old one's caches are gone (validators: ${validators})`, async () => {
-    const next = await nextRelease(pageFolder, path.join(outFolder, 'next-release'));
+    const next = await nextRelease(pageFolder, release, path.join(outFolder, 'next-release'));
     const own = await serve(pageFolder, { validators });
     const { page } = await openPage(browser, own.url, WIDE);
     await offlineReady(page, release);
@@ -118,7 +120,7 @@ export async function faultChecks({ browser, name, pageFolder, outFolder, releas
 
   await check(`${name}: a server already on the next release: the old worker stores nothing of it`, async () => {
     const moved = path.join(outFolder, 'next-release-beside');
-    const next = await nextRelease(pageFolder, moved);
+    const next = await nextRelease(pageFolder, release, moved);
     // The server keeps the old release's program folder beside the new one's.
     await fs.cp(path.join(pageFolder, release), path.join(moved, release), { recursive: true });
     const own = await serve(pageFolder);

@@ -5,7 +5,7 @@
 // The page and its title; the typical run by keyboard (its trace from the console, the result
 // pane read from the page); a refusal with its box and nothing changed; lone surrogates and a
 // result too long; markup that runs and loads nothing; the content security policy; 复制; the
-// page after a reload with the server answering 503 and 502, then offline; a screenshot of
+// next release and the server answering 503 and 502 after a visit, then offline; a screenshot of
 // each (the driver itself in webkit-driver.mjs). Two things the driver cannot do as a person
 // does, and how the page is shown doing them instead:
 // - Its Tab key reaches the page as the key "Unidentified", and a Tab event a script sends
@@ -15,8 +15,10 @@
 // - The system clipboard cannot be read back under automation. What the page hands to the
 //   browser's clipboard (the Clipboard API, or the copy event's data) is recorded as it goes.
 import fs from 'node:fs/promises';
+import path from 'node:path';
 import process from 'node:process';
 import { Builder, By, Key } from 'selenium-webdriver';
+import { nextRelease } from './faults.mjs';
 import { serve } from './serve.mjs';
 import { paneLines } from './page.mjs';
 import { CASES, TITLE, TYPICAL_PANE, checks, isTraceLine, policyProbe, releaseOf, ruleOf, until } from './typical.mjs';
@@ -183,17 +185,25 @@ try {
     return `stopped and reported to the page: ${reported.join(', ')}`;
   });
 
-  await check('webkit: after the first visit, the server answering the page with 503, then 502, then gone', async () => {
+  await check('webkit: after the first visit, the next release (the earlier naming\'s cache gone), the server answering the page with 503, then 502, then gone', async () => {
     await driver.get(server.url);
     await loaded(driver);
-    const release = releaseOf(pageFolder);
-    await until('the service worker and its files', () => run(driver, async (wasm) => {
+    const stored = (which) => until(`the service worker with ${which}`, () => run(driver, async (wasm) => {
       const registration = await navigator.serviceWorker.ready;
       if (registration.active?.state !== 'activated')
         return false;
       const names = await caches.keys();
-      return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm));
-    }, `${release}/core.wasm`));
+      return names.length === 1 && Boolean(await (await caches.open(names[0])).match(wasm)) && names;
+    }, `${which}/core.wasm`));
+    await stored(releaseOf(pageFolder));
+    // A cache of the naming of releases before caches were named after their scope, then the
+    // next release put on the server: once its worker takes over, its cache is the only one.
+    await run(driver, async () => (await caches.open('payclause-1.0.0-0123456789ab')).put('x', new Response('x')));
+    const next = await nextRelease(pageFolder, releaseOf(pageFolder), path.join(outFolder, 'next-release-webkit'));
+    server.serveFolder(path.join(outFolder, 'next-release-webkit'));
+    await driver.navigate().refresh();
+    await loaded(driver);
+    const caches = await stored(next);
     // A server that answers the page with an error: the stored release opens.
     for (const status of [503, 502]) {
       server.answerPageWith(status);
@@ -207,7 +217,7 @@ try {
     await driver.navigate().refresh();
     await loaded(driver);
     await typicalRun(driver);
-    return `with the page answered 503, then 502, then with the server stopped (it had answered ${served} requests): the typical run passed each time, ${await shot(driver, 'offline-webkit.png')}`;
+    return `caches: "${caches[0]}" alone; with the page answered 503, then 502, then with the server stopped (it had answered ${served} requests): the typical run passed each time, ${await shot(driver, 'offline-webkit.png')}`;
   });
 } catch (error) {
   console.log(`FAIL webkit: ${error.stack || error}`);

@@ -67,6 +67,8 @@ WINDOW = [
     Step("shift+Tab", "Shift+Tab: the tax rate, empty", says=field(" 税  率 ：")),
     Step("type:13", "13 typed"),
     Step("shift+Tab", "Shift+Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+    Step("space", "减少付款次数 with one row: the warning", says=["警告", "已经不能再删除了！", "OK", "按钮"]),
+    Step("Return", "OK: the row stays", says=["减少付款次数", "按钮"], not_said=["已删除"]),
     Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
     Step("space", "增加付款次数 pressed", says=["通知", "已增加第2次比例"]),
     Step("space", "增加付款次数 pressed again", says=["通知", "已增加第3次比例"]),
@@ -136,6 +138,13 @@ def page(browser):
         Step("release", "the program's download let through"),
         Step("Tab", "Tab: 计算", says=["计算", "按钮"]),
         Step("Tab", "Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
+        Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
+        # In Firefox Orca takes the focus on 确定 before Firefox reports the box active, and
+        # names no button (see the README).
+        Step("Return", "减少付款次数 with one row: the warning",
+             says=["警告", "已经不能再删除了！"] + (["确定", "按钮"] if browser == "chromium" else [])),
+        Step("Return", "确定: the row stays", not_said=["已删除"]),
+        Step("shift+Tab", "Shift+Tab: 增加付款次数", says=["增加付款次数", "按钮"]),
         Step("Return", "增加付款次数 pressed", says=["已增加第2次比例"]),
         Step("Tab", "Tab: 减少付款次数", says=["减少付款次数", "按钮"]),
         Step("Tab", "Tab: the tax rate, empty", says=entry(" 税  率 ：")),

@@ -60,6 +60,24 @@ def field(label, role="文本", value=None):
     return [label, role] + ([value] if value else [])
 
 
+def reading_the_pane(entered, shown_lines):
+    """Shift+Tab onto the result pane (entered: what naming it says) and its current line; then
+    its lines one by one with Down as the pane shows them (wrapped), every installment's clause
+    heard whole across them; then Say All from the start."""
+    return [
+        Step("shift+Tab", "Shift+Tab: the result pane and its current line",
+             says=entered + ["付款比例：30%"]),
+        Step("ctrl+End", "Ctrl+End: to the end"),
+        Step("ctrl+Home", "Ctrl+Home: the first line", says=["付款比例：30%"], pool="lines"),
+    ] + [
+        Step("Down", "Down: the next shown line", pool="lines") for _ in range(shown_lines)
+    ] + [
+        Step(None, "the lines read one by one, together", pool="lines", pooled=TYPICAL_PANE),
+        Step("ctrl+Home", "Ctrl+Home: back to the first line", says=["付款比例：30%"]),
+        Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
+    ]
+
+
 WINDOW = [
     Step(None, "the window opens on the rule editor", says=[TITLE, "规则：", "文本"]),
     Step("shift+Tab", "Shift+Tab: the last row, empty", says=field("第1次比例: ")),
@@ -104,19 +122,7 @@ WINDOW = [
     Step("Return", "Yes: computed, and said so with no further key",
          says=["通知", "计算完成，共3期，条款见计算结果"]),
     Step("shift+Tab", "Shift+Tab: the amount, filled", says=field("合同金额：", value="1000")),
-    Step("shift+Tab", "Shift+Tab: the result pane and its current line",
-         says=["计算结果", "只读", "文本", "付款比例：30%"]),
-    Step("ctrl+End", "Ctrl+End: to the end"),
-    Step("ctrl+Home", "Ctrl+Home: the first line", says=["付款比例：30%"], pool="lines"),
-] + [
-    # Line by line, as the pane shows the lines (wrapped): every installment's clause is heard
-    # whole across them.
-    Step("Down", "Down: the next shown line", pool="lines") for _ in range(12)
-] + [
-    Step(None, "the lines read one by one, together", pool="lines", pooled=TYPICAL_PANE),
-    Step("ctrl+Home", "Ctrl+Home: back to the first line", says=["付款比例：30%"]),
-    Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
-]
+] + reading_the_pane(["计算结果", "只读", "文本"], shown_lines=12)
 
 
 def page(browser):
@@ -185,16 +191,7 @@ def page(browser):
              says=["计算完成，共3期，条款见计算结果"]),
         Step("shift+Tab", "Shift+Tab: the amount, filled", says=entry("合同金额：", "1000")),
         Step("shift+Tab", "Shift+Tab: 复制", says=["复制", "按钮"]),
-        Step("shift+Tab", "Shift+Tab: the result pane and its current line",
-             says=["计算结果", "输入", "付款比例：30%"]),
-        Step("ctrl+End", "Ctrl+End: to the end"),
-        Step("ctrl+Home", "Ctrl+Home: the first line", says=["付款比例：30%"], pool="lines"),
-    ] + [
-        Step("Down", "Down: the next shown line", pool="lines") for _ in range(7)
-    ] + [
-        Step(None, "the lines read one by one, together", pool="lines", pooled=TYPICAL_PANE),
-        Step("ctrl+Home", "Ctrl+Home: back to the first line", says=["付款比例：30%"]),
-        Step("KP_Add", "Say All: the whole clause", spoken=TYPICAL_PANE),
+    ] + reading_the_pane(["计算结果", "输入"], shown_lines=7) + [
         # No on the question, last: after 否, Firefox ends the box as a window of its own and
         # Orca is silent until the next key (see the README).
         # Say All left Orca at the end of the page: the first Tab is silent in Chromium.

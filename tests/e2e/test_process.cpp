@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Where the program's standard output goes.
@@ -84,6 +86,47 @@ class TestProcess : public QObject
         return found.section('\n', 0, 0);
     }
 
+    // Starts the program with start() and waits for its window; its id, or empty when none came.
+    // Under the emulator the arm64 program has once ended while it started, in a CI run loaded
+    // with other work, with nothing written (qemu-user says nothing of a crash it does not dump);
+    // many hundred starts after it came up. A start killed by a signal there is made once more,
+    // and said on the test's output. Any other ending, a second crash, or a crash outside the
+    // emulator fails the test.
+    QString startWindow(QProcess &program, const std::function<void()> &start)
+    {
+        start();
+        if (!program.waitForStarted())
+            return QString();
+        QString window = waitForWindow(program);
+        if (window.isEmpty() && program.state() == QProcess::NotRunning &&
+            program.exitStatus() == QProcess::CrashExit &&
+            !qEnvironmentVariableIsEmpty("PAYCLAUSE_TEST_EMULATOR")) {
+            qWarning("under the emulator the program was killed by signal %d before its window "
+                     "appeared (it wrote: %s); starting it once more",
+                     program.exitCode(), program.readAllStandardError().left(2000).constData());
+            start();
+            if (!program.waitForStarted())
+                return QString();
+            window = waitForWindow(program);
+        }
+        return window;
+    }
+
+    // Why no window came, for a failure's message: how the program ended, if it did, and what it
+    // wrote to its standard error.
+    static QString noWindow(QProcess &program)
+    {
+        QString how;
+        if (program.state() != QProcess::NotRunning)
+            how = QStringLiteral("is still running");
+        else if (program.exitStatus() == QProcess::CrashExit)
+            how = QStringLiteral("was killed by signal %1").arg(program.exitCode());
+        else
+            how = QStringLiteral("exited with status %1").arg(program.exitCode());
+        return QStringLiteral("the window did not appear; the program %1, and wrote: %2")
+            .arg(how, QString::fromLocal8Bit(program.readAllStandardError().left(2000)));
+    }
+
     // The titles of the visible windows (xdotool's own name search misses Chinese titles).
     QStringList windowTitles()
     {
@@ -157,19 +200,18 @@ class TestProcess : public QObject
         for (const QString &pair : extraEnv)
             env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.setProcessEnvironment(env);
-        if (output == Output::ReadablePipe) {
-            startUnderTest(program, payclause(), QStringList());
-        } else {
+        const QString window = startWindow(program, [&] {
+            if (output == Output::ReadablePipe) {
+                startUnderTest(program, payclause(), QStringList());
+                return;
+            }
             // The helper replaces itself with the program (through the emulator, if any).
             QStringList command{output == Output::Closed ? "closed" : "unread", payclause()};
             const QString emulator = qEnvironmentVariable("PAYCLAUSE_TEST_EMULATOR");
             if (!emulator.isEmpty())
                 command.insert(1, emulator);
             program.start(QString::fromLocal8Bit(STDOUT_AS_BINARY), command);
-        }
-        if (!program.waitForStarted())
-            return QString();
-        const QString window = waitForWindow(program);
+        });
         if (!window.isEmpty() && run(xdotool, {"windowfocus", "--sync", window}))
             QTest::qWait(300);
         return window;
@@ -253,11 +295,9 @@ private slots:
         QFETCH(QStringList, args);
         QProcess program;
         program.setProcessEnvironment(noDisplayEnvironment());
-        startUnderTest(program, payclause(), args);
-        QVERIFY(program.waitForStarted());
-        const QString window = waitForWindow(program);
-        QVERIFY2(!window.isEmpty(),
-                 "the window did not appear: " + program.readAllStandardError().left(2000));
+        const QString window =
+            startWindow(program, [&] { startUnderTest(program, payclause(), args); });
+        QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program)));
         QVERIFY(closeWindow(window));
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -287,8 +327,7 @@ private slots:
         QFETCH(QByteArray, trace);
         QProcess program;
         const QString window = startOnDisplay(program, {"LC_ALL=" + locale});
-        QVERIFY2(!window.isEmpty(),
-                 "the window did not appear: " + program.readAllStandardError().left(2000));
+        QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program)));
         QVERIFY(enterAndPress(amount));
         const bool refused = refusedAfterPress(program);
         QCOMPARE(refused, trace.isEmpty());
@@ -312,8 +351,7 @@ private slots:
         QFETCH(Output, output);
         QProcess program;
         const QString window = startOnDisplay(program, QStringList(), output);
-        QVERIFY2(!window.isEmpty(),
-                 "the window did not appear: " + program.readAllStandardError().left(2000));
+        QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program)));
 
         QVERIFY(enterAndPress("1000"));
         QCOMPARE(program.state(), QProcess::Running);

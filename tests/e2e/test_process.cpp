@@ -117,7 +117,9 @@ class TestProcess : public QObject
     static QString noWindow(QProcess &program)
     {
         QString how;
-        if (program.state() != QProcess::NotRunning)
+        if (program.error() == QProcess::FailedToStart)
+            how = QStringLiteral("did not start (%1)").arg(program.errorString());
+        else if (program.state() != QProcess::NotRunning)
             how = QStringLiteral("is still running");
         else if (program.exitStatus() == QProcess::CrashExit)
             how = QStringLiteral("was killed by signal %1").arg(program.exitCode());

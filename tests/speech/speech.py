@@ -85,7 +85,17 @@ def press(key):
     elif key.startswith("type:"):
         subprocess.run(["xdotool", "type", "--delay", "80", key[5:]], check=True)
     else:
-        subprocess.run(["xdotool", "key", key], check=True)
+        # As a hand presses them: the modifiers down, the key pressed and let go, the modifiers
+        # let go. (xdotool's "key ctrl+Home" lets go of ctrl before Home, and a screen reader
+        # that handles the caret's move after that takes it for a plain Home.)
+        *modifiers, main = key.split("+")
+        command = ["xdotool"]
+        for modifier in modifiers:
+            command += ["keydown", modifier]
+        command += ["key", main]
+        for modifier in reversed(modifiers):
+            command += ["keyup", modifier]
+        subprocess.run(command, check=True)
 
 
 def main():

@@ -259,7 +259,7 @@ suite_built() {
   shift 2
   logged "$build.log" "$label: the test suite's build" \
     bash -c '"${@:2}" && cmake --build "$1" -j "$(nproc)"' _ "$build" "$@"
-  kind=$(file -b "$build/src/payclause")
+  kind=$(file -b "$build/src/window/payclause")
   [[ $kind == "ELF 64-bit"* ]] || fail "$label: no 64-bit program built: $kind"
   (cd "$build" && ctest --output-on-failure --no-tests=error) || status=$?
   test_skips "$build/Testing/Temporary/LastTest.log" "$label"

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release > /dev/null
 cmake --build --preset release --target payclause -j "$(nproc)"
-exec build-release/src/payclause
+exec build-release/src/window/payclause

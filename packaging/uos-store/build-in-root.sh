@@ -61,7 +61,7 @@ inside() {
   stage=$build/package
   files=$stage$opt/files
   mkdir -p "$files/bin" "$files/libexec" "$files/lib" "$files/doc/licenses" "$stage/DEBIAN"
-  install -m 755 "$build/src/payclause" "$files/libexec/payclause"
+  install -m 755 "$build/src/window/payclause" "$files/libexec/payclause"
   local strip=strip
   [ ${#cross[@]} -eq 0 ] || strip=$t-strip
   "$strip" --strip-unneeded "$files/libexec/payclause"

@@ -10,7 +10,7 @@
 # day later, in another time zone, locale and umask, which must give the same bytes (diffoscope
 # tells any difference); the zip's bill of materials (packaging/sbom); and the page tried in
 # Debian's Chromium and Firefox,
-# headless, by packaging/web/tests/browser.mjs, and in WebKit by packaging/web/tests/webkit.mjs.
+# headless, by tests/page/browser.mjs, and in WebKit by tests/page/webkit.mjs.
 # Needs root (the Debian 13 root).
 #   build.sh           all of it
 #   build.sh --tools   only install what this machine needs for it (the browsers, Node.js)
@@ -49,7 +49,7 @@ case "${1:-}" in
   --tools)
     install_missing "${host_tools[@]}"
     bill_tools
-    (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
+    (cd tests/page && npm ci --no-audit --no-fund > /dev/null)
     exit 0 ;;
   --inside)
     inside "${2:-}"
@@ -61,9 +61,9 @@ esac
 need_root "the page is built in a brand-new Debian 13 root"
 install_missing "${host_tools[@]}"
 bill_tools
-[ -d packaging/web/tests/node_modules/puppeteer-core ] &&
-  [ -d packaging/web/tests/node_modules/selenium-webdriver ] ||
-  (cd packaging/web/tests && npm ci --no-audit --no-fund > /dev/null)
+[ -d tests/page/node_modules/puppeteer-core ] &&
+  [ -d tests/page/node_modules/selenium-webdriver ] ||
+  (cd tests/page && npm ci --no-audit --no-fund > /dev/null)
 source packaging/roots.sh
 source packaging/web/toolkit.sh
 roots_init
@@ -109,9 +109,9 @@ rm -rf --one-file-system "${roots_work:?}/web"
 # for the browsers (on a desktop, its portals and their mounts): nothing outlives the stage.
 stage "the page in Chromium and Firefox"
 status=0
-dbus-run-session -- node packaging/web/tests/browser.mjs dist/web build-web-tests || status=$?
+dbus-run-session -- node tests/page/browser.mjs dist/web build-web-tests || status=$?
 stage "the page in WebKit"
-dbus-run-session -- node packaging/web/tests/webkit.mjs dist/web build-web-tests || status=$?
+dbus-run-session -- node tests/page/webkit.mjs dist/web build-web-tests || status=$?
 [ "$status" -eq 0 ] || fail "the page in a browser"
 stage "done"
 ls -l dist/web dist/payclause-*-web.zip

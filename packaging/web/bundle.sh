@@ -3,7 +3,7 @@
 #   BUILD    the build folder (src/page/core.js and core.wasm, built-from.txt)
 #   TOOLKIT  the toolkit's prefix (its notices)
 #   DEST     the page's folder, made anew; dist/payclause-VERSION-web.zip beside it
-# The page (packaging/web/page) with the release's name, the program's files in a folder named
+# The page (src/page) with the release's name, the program's files in a folder named
 # after the release, the service worker with the release's files, the icons, the licences
 # with a page naming them and the exact sources, the project's own source as a tarball, and
 # beside each big file its .br and .gz. Every file dated to the commit (SOURCE_DATE_EPOCH, or
@@ -14,7 +14,7 @@ prefix=web-bundle
 source scripts/lib.sh
 [ $# -eq 3 ] || fail "bundle.sh BUILD TOOLKIT DEST"
 build=$1 toolkit=$2 dest=$3
-page=packaging/web/page
+page=src/page
 version=$(project_version)
 for f in "$build/src/page/core.js" "$build/src/page/core.wasm" "$build/built-from.txt" \
   "$toolkit/notices/intelrdfpmath-copyright" "$toolkit/notices/emscripten-copyright"; do

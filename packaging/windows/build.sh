@@ -127,7 +127,7 @@ windows_release() {
   local build=$1 out=$2 stage_dir=$1/payclause-$version-win64 epoch
   epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
   # strip writes the PE header's time anew: SOURCE_DATE_EPOCH's, where it is set.
-  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$build/payclause-stripped.exe" "$build/src/payclause.exe"
+  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$build/payclause-stripped.exe" "$build/src/window/payclause.exe"
   rm -rf "$stage_dir" "$build"/*.zip
   mkdir -p "$stage_dir/licenses" "$out"
   cp "$build/payclause-stripped.exe" "$stage_dir/payclause.exe"
@@ -139,7 +139,7 @@ windows_release() {
   (cd "$build" && find "payclause-$version-win64" -print | LC_ALL=C sort |
     TZ=UTC zip -q -X -D -@ "payclause-$version-win64.zip")
   cp "$build/payclause-$version-win64.zip" "$out/"
-  cp "$build/src/payclause.ico" "$stage_dir/"
+  cp "$build/src/window/payclause.ico" "$stage_dir/"
   touch -d "@$epoch" "$stage_dir/payclause.ico"
   for f in "$stage_dir"/licenses/*; do
     printf 'Delete "$INSTDIR\\licenses\\%s"\n' "${f##*/}"
@@ -188,7 +188,7 @@ logged "$build-configure.log" configure env PAYCLAUSE_WIN_PREFIX="$toolkit" cmak
 # program).
 epoch=$(git log -1 --format=%ct)
 logged "$build.log" build env SOURCE_DATE_EPOCH="$epoch" cmake --build --preset windows -j "$(nproc)"
-exe=$build/src/payclause.exe
+exe=$build/src/window/payclause.exe
 
 stage "the program: a 64-bit GUI program that needs only Windows' own DLLs"
 x86_64-w64-mingw32-strip -o "$build/payclause-stripped.exe" "$exe"

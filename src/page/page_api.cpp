@@ -1,4 +1,4 @@
-// The core as the page's script calls it (packaging/web/page/core-api.js): plain C functions
+// The core as the page's script calls it (core-api.js beside this file): plain C functions
 // over UTF-8 texts, each given as its bytes and their count (so that a text may hold any
 // character, U+0000 included), in memory that the script allocates with the module's malloc;
 // an answer that is more than a number is a JSON object in a string of the module's malloc.

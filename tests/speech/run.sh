@@ -87,7 +87,7 @@ release=$work/release
 if [ "$1" = --page ]; then
   scenario=$2 folder=$3
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  PAYCLAUSE_SERVE_HOLD=$release node packaging/web/tests/serve.mjs "$folder" "$port" > "$work/server.log" 2>&1 &
+  PAYCLAUSE_SERVE_HOLD=$release node tests/page/serve.mjs "$folder" "$port" > "$work/server.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do grep -q serving "$work/server.log" && break; sleep 0.1; done
   url=http://127.0.0.1:$port/

@@ -20,7 +20,7 @@ for qt in 5 6; do
     "cmake -S . -B '$build' -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPAYCLAUSE_QT=$qt &&
      cmake --build '$build' --target payclause"
   echo "$prefix: the window with Qt $qt"
-  bash tests/speech/run.sh "$out" "window-qt$qt" "$build/src/payclause" || status=1
+  bash tests/speech/run.sh "$out" "window-qt$qt" "$build/src/window/payclause" || status=1
   cat "$out/window-qt$qt.txt"
 done
 [ "$status" -eq 0 ] || fail "what Orca says of the window"

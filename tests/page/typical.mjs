@@ -8,12 +8,12 @@ import process from 'node:process';
 export const TITLE = '合同金额大小写转换   By quenfar';
 // Amount 1000, tax rate 13, rows 30 and 50, 计算, and Yes to the remainder question: what the
 // result pane and the trace hold, as every driver of the typical run reads it (tests/e2e).
-const expected = (name) => readFileSync(new URL(`../../../tests/e2e/${name}`, import.meta.url), 'utf8')
+const expected = (name) => readFileSync(new URL(`../e2e/${name}`, import.meta.url), 'utf8')
   .split('\n').filter((line) => line);
 export const TYPICAL_PANE = expected('typical-run.pane');
 export const TYPICAL_TRACE = expected('typical-run.trace');
 // The desktop's tables of cases (tests/cases): the calculate command's and the typed edits'.
-const table = (name) => JSON.parse(readFileSync(new URL(`../../../tests/cases/${name}`, import.meta.url), 'utf8'));
+const table = (name) => JSON.parse(readFileSync(new URL(`../cases/${name}`, import.meta.url), 'utf8'));
 export const CASES = table('calculate.json');
 export const EDITS = table('typed-edits.json');
 // A case's rule: its own (repeated as it says), or the default one.

@@ -1,4 +1,4 @@
-// The page's core under Node.js, through the page's own binding (page/core-api.js): the
+// The page's core under Node.js, through the page's own binding (src/page/core-api.js): the
 // calculate command's table of cases and the table of typed edits that the desktop's suite
 // runs too (tests/cases), and texts that hold any character.
 //   node core.mjs BUILT-CORE.js
@@ -21,7 +21,7 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'payclause-core-'));
 await fs.copyFile(built, path.join(folder, 'core.js'));
 await fs.copyFile(built.replace(/\.js$/, '.wasm'), path.join(folder, 'core.wasm'));
-await fs.copyFile(path.join(here, '../page/core-api.js'), path.join(folder, 'core-api.js'));
+await fs.copyFile(path.join(here, '../../src/page/core-api.js'), path.join(folder, 'core-api.js'));
 await fs.writeFile(path.join(folder, 'package.json'), '{"type": "module"}\n');
 const { openCore } = await import(pathToFileURL(path.join(folder, 'core-api.js')).href);
 let printed = [];

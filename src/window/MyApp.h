@@ -1,6 +1,7 @@
 #pragma once
 
-// How the pieces meet:
+// How the pieces meet: src/core is the program, standard C++ with no toolkit; src/window (this
+// folder) and src/page are its two callers, and neither reaches the other.
 //
 //   main.cpp ── creates QApplication and the one MyApp, shows it, runs the event loop;
 //               startup.h scales for high-density screens and turns the toolkit's failure to
@@ -13,8 +14,8 @@
 //            says: a modal box (waited for), or the result
 //   CoreBridge.h ── the window's texts (QString) as the core's (UTF-8), and the amount
 //     validator's locale as the core's NumberLocale
-//   core/ ── standard C++ and the decimal library, no toolkit; the same code runs in the
-//     browser's page (packaging/web), compiled to WebAssembly (page/page_api.cpp):
+//   src/core/ ── standard C++ and the decimal library, no toolkit; the same code runs in the
+//     browser's page (src/page: page_api.cpp compiled to WebAssembly, under index.html):
 //     calculate.h  calculate(): the checks in their order (a refusal's box), the remainder
 //                  question (asked, then run again on Yes), and the result: the appended
 //                  row's percentage, the pane's text, whether it is markup, the trace

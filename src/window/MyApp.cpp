@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "CoreBridge.h"
 #include "InertDocument.h"
+#include "ResultPane.h"
 #include "ScreenFitArea.h"
 #include "calculate.h"
 
@@ -113,7 +114,7 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent)
     pushButton = new QPushButton(QStringLiteral("增加付款次数"), this);
     pushButton_jianshao = new QPushButton(QStringLiteral("减少付款次数"), this);
     pushButton_count = new QPushButton(QStringLiteral("计算"), this);
-    textBrowser = new QTextBrowser(this);
+    textBrowser = new ResultPane(this);
     // The pane shows markup from the rule: a link in it is not followed, and nothing that the
     // markup names is loaded.
     textBrowser->setDocument(new InertDocument(textBrowser));
@@ -291,6 +292,7 @@ void MyApp::showOutcome(const Outcome &outcome)
     textBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The format left automatic: the toolkit decides whether the text is markup.
     textBrowser->setText(fromCore(outcome.pane));
+    textBrowser->setMarkup(outcome.markup);
     textBrowser->setVerticalScrollBarPolicy(barPolicy);
     announce(this, fromCore(resultNotice(pkcs)));
 }

@@ -33,8 +33,10 @@
 //   Accessibility.h ── what a screen reader is told beyond the toolkit's own account: the
 //     result pane and the fields' text (AccessibleText.h), a field's focus before its caret, a
 //     box's text, and the notices of a row added or removed and of the result (announce())
-//   The result pane's document (InertDocument.h), like the rule editor's, loads nothing that
-//   markup in the rule names. The percentage fields share one validator, PatternValidator.h:
+//   The result pane (ResultPane.h, a QTextBrowser) copies the clause as the contract's own text:
+//   plain text, and HTML only for a markup rule, with the user's markup alone
+//   (ClauseClipboard.h). Its document (InertDocument.h), like the rule editor's, loads nothing
+//   that markup in the rule names. The percentage fields share one validator, PatternValidator.h:
 //   Qt 5's QRegExpValidator, or with Qt 6 a QRegularExpressionValidator on the same pattern
 //   (qt5/ or qt6/, chosen by the build).
 
@@ -53,7 +55,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextBrowser;
+class ResultPane;
 class QTextEdit;
 
 class MyApp : public QMainWindow
@@ -101,7 +103,7 @@ private:
     QPushButton *pushButton = nullptr;
     QPushButton *pushButton_jianshao = nullptr;
     QPushButton *pushButton_count = nullptr;
-    QTextBrowser *textBrowser = nullptr;
+    ResultPane *textBrowser = nullptr; // a QTextBrowser with the clause's own copy
 
     QHBoxLayout *hbox1 = nullptr;
     QHBoxLayout *hbox2 = nullptr;

@@ -1,0 +1,192 @@
+// What the result pane puts on the clipboard, copied as a person copies it (Ctrl+A or a
+// selection, then Ctrl+C): the formats offered, the plain text and the HTML, compared whole.
+#include "MyApp.h"
+#include "boxes.h"
+#include "quiet.h"
+#include "stdio_probe.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+const char *kHead = "<html><head><meta charset=\"utf-8\"></head><body>";
+const char *kTail = "</body></html>";
+
+QString html(const char *body)
+{
+    return u(kHead) + u(body) + u(kTail);
+}
+
+} // namespace
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MyApp> app;
+
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = app->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QTextBrowser *pane() const { return child<QTextBrowser>("textBrowser"); }
+
+    // The rule and fields set, 计算 pressed (Yes to a remainder question).
+    void compute(const QString &rule, const QString &amount, const QString &tax,
+                 const QStringList &rows)
+    {
+        if (!rule.isNull())
+            child<QTextEdit>("lineEdit_rule")->setPlainText(rule);
+        child<QLineEdit>("lineEdit_contractMoney")->setText(amount);
+        child<QLineEdit>("lineEdit_rate")->setText(tax);
+        while (app->paymentCount() < rows.size())
+            app->addFKCS();
+        for (int k = 0; k < rows.size(); ++k)
+            app->ratioFields().at(k)->setText(rows.at(k));
+        captureStandardOutput([&] {
+            BoxAnswerer answerer(QMessageBox::Yes);
+            QTest::mouseClick(child<QPushButton>("pushButton_count"), Qt::LeftButton);
+        });
+    }
+    // Selects [from, to) of the pane's text (to < 0: Ctrl+A) and presses Ctrl+C.
+    const QMimeData *copied(int from, int to)
+    {
+        QGuiApplication::clipboard()->clear();
+        pane()->setFocus();
+        if (to < 0) {
+            QTest::keyClick(pane(), Qt::Key_A, Qt::ControlModifier);
+        } else {
+            QTextCursor cursor = pane()->textCursor();
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            pane()->setTextCursor(cursor);
+        }
+        QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->mimeData();
+    }
+
+private slots:
+    void initTestCase() { quietOffscreenPlatform(); }
+    void init()
+    {
+        app = std::make_unique<MyApp>();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+    void cleanup() { app.reset(); }
+
+    void copiesTheClause_data()
+    {
+        QTest::addColumn<QString>("rule"); // null: the default rule
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // -1: Ctrl+A
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html"); // empty: no HTML offered
+
+        const QString typical = u(
+            "付款比例：30%,小写金额：300.00,大写金额：叁佰元整,税率为：13,不含税金额：265.49,税额为：34.51\n"
+            "付款比例：50%,小写金额：500.00,大写金额：伍佰元整,税率为：13,不含税金额：442.48,税额为：57.52\n"
+            "付款比例：20%,小写金额：200.00,大写金额：贰佰元整,税率为：13,不含税金额：176.99,税额为：23.01");
+        const QStringList typicalRows{"30", "50"};
+        // Plain text only: nothing a word processor would prefer, so the clause takes the
+        // contract's own style; no empty line from the result's closing newline.
+        QTest::newRow("typical run, all")
+            << QString() << "13" << typicalRows << 0 << -1 << typical << QString();
+        QTest::newRow("part of one line")
+            << QString() << "13" << typicalRows << 14 << 20 << u("300.00") << QString();
+        const int second = typical.indexOf('\n') + 1;
+        QTest::newRow("across a line break")
+            << QString() << "13" << typicalRows << second - 10 << second + 5
+            << u("税额为：34.51\n付款比例：") << QString();
+        QTest::newRow("the closing newline alone selected")
+            << QString() << "13" << typicalRows << typical.size() << typical.size() + 1 << u("")
+            << QString();
+        QTest::newRow("a rule of two lines")
+            << u("第$rate期\n金额$lowMoney元") << "" << QStringList{"40", "60"} << 0 << -1
+            << u("第40期\n金额400.00元\n第60期\n金额600.00元") << QString();
+        QTest::newRow("a rule with a blank line of its own")
+            << u("第$rate期\n") << "" << QStringList{"40", "60"} << 0 << -1
+            << u("第40期\n\n第60期\n") << QString();
+
+        // Markup: the user's own, as the pane shows it, and nothing of the pane's.
+        QTest::newRow("markup: bold, one paragraph per installment")
+            << u("<p><b>第$rate期</b>付款$lowMoney元</p>") << "" << QStringList{"40", "60"} << 0
+            << -1 << u("第40期付款400.00元\n第60期付款600.00元")
+            << html("<div><b>第40期</b>付款400.00元</div><b>第60期</b>付款600.00元");
+        QTest::newRow("markup: line breaks, the last one left out")
+            << u("<b>第$rate期</b><br>") << "" << QStringList{"40", "60"} << 0 << -1
+            << u("第40期\n第60期") << html("<b>第40期</b><br><b>第60期</b>");
+        QTest::newRow("markup: italic, underline, colour, size, super- and subscript")
+            << u("<p><i>斜</i><u>线</u><font color=\"#c00000\">红</font><font size=\"5\">大</font>"
+                 "m<sup>2</sup>H<sub>2</sub>O $rate</p>")
+            << "" << QStringList{"100"} << 0 << -1 << u("斜线红大m2H2O 100")
+            << html("<i>斜</i><u>线</u><span style=\"color:#c00000\">红</span><font size=\"5\">大"
+                    "</font>m<sup>2</sup>H<sub>2</sub>O 100");
+        QTest::newRow("markup: a script, an image and a link bring nothing")
+            << u("<p>$rate%<script>alert(1)</script><img src=\"http://127.0.0.1:9/a.png\">"
+                 "<a href=\"http://127.0.0.1:9/\">看</a></p>")
+            << "" << QStringList{"100"} << 0 << -1 << u("100%看") << html("100%看");
+        QTest::newRow("markup: a heading keeps its level, not the pane's size")
+            << u("<h2>第$rate期</h2>") << "" << QStringList{"100"} << 0 << -1 << u("第100期")
+            << html("<h2>第100期</h2>");
+        QTest::newRow("markup: part of a bold word")
+            << u("<p><b>第$rate期</b>付款</p>") << "" << QStringList{"100"} << 1 << 6
+            << u("100期付") << html("<b>100期</b>付");
+    }
+    void copiesTheClause()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, tax);
+        QFETCH(QStringList, rows);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        compute(rule, "1000", tax, rows);
+        const QString shown = pane()->toPlainText();
+        const QMimeData *data = copied(from, to);
+        QVERIFY(data);
+        QCOMPARE(data->text(), text);
+        QCOMPARE(data->hasHtml(), !html.isEmpty());
+        if (!html.isEmpty())
+            QCOMPARE(data->html(), html);
+        QStringList formats = data->formats();
+        formats.sort();
+        const QStringList offered =
+            html.isEmpty() ? QStringList{"text/plain"} : QStringList{"text/html", "text/plain"};
+        QCOMPARE(formats, offered);
+        // What the pane shows is left as it was.
+        QCOMPARE(pane()->toPlainText(), shown);
+    }
+
+    // Nothing selected, nothing computed yet: the clipboard is left alone.
+    void copiesNothingWithoutASelection()
+    {
+        QGuiApplication::clipboard()->setText(u("之前的"));
+        pane()->setFocus();
+        QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u("之前的"));
+    }
+};
+
+QTEST_MAIN(TestClipboard)
+#include "test_clipboard.moc"

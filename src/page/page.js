@@ -1,7 +1,8 @@
 // The page: the window's form in HTML, on the program's own core (core-api.js). The fields
 // admit what the desktop's fields admit, 增加付款次数 and 减少付款次数 add and remove rows as the
 // desktop does, and 计算 shows the core's boxes as modal dialogs and its result in the pane;
-// 复制 puts the whole clause on the clipboard. The trace goes to the console.
+// 复制 puts the whole clause on the clipboard, as a copy of a selection in the pane puts that
+// part. The trace goes to the console.
 const $ = (id) => document.getElementById(id);
 const rule = $('rule');
 const contract = $('contract');
@@ -317,6 +318,145 @@ function showResult(text, markup) {
   copied.textContent = '';
 }
 
+// --- What a copy of the pane puts on the clipboard ---------------------------------------------
+
+// As the window's copy does (ClauseClipboard.h), however the pane is copied (复制, Ctrl+C or ⌘C,
+// the context menu, a long press's copy): the selected lines as plain text, without the
+// result's closing newline when the selection reaches the end; for a markup rule, HTML as well
+// with the user's own markup as the pane shows it and nothing of the page's (no font, size,
+// colour or margin of its own, no link target). Each line a <div>, which word processors take
+// as a paragraph of their own default style (a <p> becomes a "body text" style), the last one
+// bare, so that it joins the paragraph it is pasted into and no empty paragraph follows.
+const BLOCKS = new Set(['address', 'blockquote', 'caption', 'center', 'dd', 'div', 'dl', 'dt', 'h1',
+  'h2', 'h3', 'h4', 'h5', 'h6', 'hr', 'li', 'ol', 'p', 'pre', 'table', 'tbody', 'td', 'tfoot', 'th',
+  'thead', 'tr', 'ul']);
+// The markup a shown element stands for in what is copied (the rest copy their text alone).
+const INLINE = { b: 'b', strong: 'b', i: 'i', em: 'i', cite: 'i', dfn: 'i', var: 'i', u: 'u', s: 's',
+  sub: 'sub', sup: 'sup' };
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+// A <font>'s size as an HTML size from 1 to 7 ("+1" is one above the normal 3), or null.
+function fontSize(value) {
+  const size = /^[+-]\d+$/.test(value) ? 3 + Number(value) : /^\d+$/.test(value) ? Number(value) : NaN;
+  return Number.isNaN(size) ? null : Math.min(7, Math.max(1, size));
+}
+
+// The opening and closing markup an element of the pane stands for.
+function wrapping(element) {
+  const name = element.localName;
+  if (INLINE[name])
+    return [`<${INLINE[name]}>`, `</${INLINE[name]}>`];
+  let open = '', close = '';
+  const size = name === 'big' ? 4 : name === 'small' ? 2 : name === 'font' ? fontSize(element.getAttribute('size') ?? '') : null;
+  if (name === 'font') {
+    const style = [];
+    const face = element.getAttribute('face');
+    if (face)
+      style.push(`font-family:'${escapeHtml(face.split(',')[0].trim().replace(/['"]/g, ''))}'`);
+    const color = element.getAttribute('color');
+    if (color && /^#?[0-9a-z]+$/i.test(color))
+      style.push(`color:${escapeHtml(color)}`);
+    if (style.length) {
+      open += `<span style="${style.join(';')}">`;
+      close = '</span>' + close;
+    }
+  }
+  if (size !== null && size !== 3) {
+    open += `<font size="${size}">`;
+    close = '</font>' + close;
+  }
+  return [open, close];
+}
+
+function clauseOf(range) {
+  const rest = document.createRange();
+  rest.setStart(range.endContainer, range.endOffset);
+  rest.setEnd(pane, pane.childNodes.length);
+  if (!pane.classList.contains('markup')) {
+    let text = range.toString();
+    if (!rest.toString() && text.endsWith('\n'))
+      text = text.slice(0, -1);
+    return { text, html: '' };
+  }
+  const atEnd = !rest.toString().trim();
+  // The lines as the pane lays them out: a block element starts one, <br> breaks one, and
+  // white space folds as the pane folds it.
+  const lines = [];
+  let line = null;
+  const start = (heading = 0) => {
+    if (!line || line.text || line.breaks) {
+      line = { html: '', text: '', heading, breaks: false, fresh: true };
+      lines.push(line);
+    } else {
+      line.heading = heading;
+    }
+  };
+  const walk = (node, heading) => {
+    for (const child of node.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) {
+        let text = child.data.replace(/[ \t\n\r\f]+/g, ' ');
+        if (line.fresh || line.text.endsWith(' '))
+          text = text.replace(/^ /, '');
+        if (!text)
+          continue;
+        line.text += text;
+        line.html += escapeHtml(text);
+        line.fresh = false;
+      } else if (child.nodeType === Node.ELEMENT_NODE) {
+        const name = child.localName;
+        if (name === 'br') {
+          line.text = line.text.replace(/ $/, '') + '\n';
+          line.html = line.html.replace(/ $/, '') + '<br>';
+          line.breaks = true;
+          line.fresh = true;
+        } else if (BLOCKS.has(name)) {
+          const level = /^h[1-6]$/.test(name) ? Number(name[1]) : heading;
+          start(level);
+          walk(child, level);
+          start(heading);
+        } else {
+          const [open, close] = wrapping(child);
+          line.html += open;
+          walk(child, heading);
+          line.html += close;
+        }
+      }
+    }
+  };
+  start();
+  walk(range.cloneContents(), 0);
+  for (const l of lines) {
+    l.text = l.text.replace(/ $/, '');
+    l.html = l.html.replace(/ $/, '');
+  }
+  while (lines.length > 1 && !lines[lines.length - 1].text && !lines[lines.length - 1].breaks)
+    lines.pop();
+  if (atEnd) {
+    const last = lines[lines.length - 1];
+    last.text = last.text.replace(/\n$/, '');
+    last.html = last.html.replace(/<br>$/, '');
+  }
+  const body = lines.map((l, k) => (l.heading ? `<h${l.heading}>${l.html}</h${l.heading}>`
+    : k + 1 < lines.length ? `<div>${l.html}</div>` : l.html)).join('');
+  return { text: lines.map((l) => l.text).join('\n'),
+    html: `<html><head><meta charset="utf-8"></head><body>${body}</body></html>` };
+}
+
+// Ctrl+C or ⌘C, the context menu's copy and a long press's copy of a selection in the pane.
+document.addEventListener('copy', (event) => {
+  const selection = getSelection();
+  if (!selection.rangeCount || selection.isCollapsed)
+    return;
+  const range = selection.getRangeAt(0);
+  if (!pane.contains(range.commonAncestorContainer) || !event.clipboardData)
+    return;
+  const { text, html } = clauseOf(range);
+  event.clipboardData.setData('text/plain', text);
+  if (html)
+    event.clipboardData.setData('text/html', html);
+  event.preventDefault();
+});
+
 // --- 复制 -------------------------------------------------------------------------------------
 
 function copiedSay(text, failed = false) {
@@ -338,16 +478,17 @@ $('copy').addEventListener('click', () => {
     copiedSay('还没有计算结果。');
     return;
   }
-  const markup = pane.classList.contains('markup');
-  const text = markup ? pane.innerText : pane.dataset.text;
+  const whole = document.createRange();
+  whole.selectNodeContents(pane);
+  const { text, html } = clauseOf(whole);
   const said = () => copiedSay('已复制全部条款。');
   const failed = () => copiedSay('未能复制：请选中结果后复制（手机上长按选择）。', true);
   // Handed to the clipboard within the click itself, as Safari asks.
   try {
     if (navigator.clipboard && window.ClipboardItem) {
       const parts = { 'text/plain': new Blob([text], { type: 'text/plain' }) };
-      if (markup)
-        parts['text/html'] = new Blob([pane.innerHTML], { type: 'text/html' });
+      if (html)
+        parts['text/html'] = new Blob([html], { type: 'text/html' });
       navigator.clipboard.write([new ClipboardItem(parts)]).then(said, () => {
         navigator.clipboard.writeText(text).then(said, () => (copyBySelection() ? said() : failed()));
       });

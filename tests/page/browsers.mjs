@@ -1,16 +1,19 @@
-// What the drivers of the page share (browser.mjs, bench.mjs): Debian's browsers started
-// headless as this machine allows, and keys pressed as a person presses them.
+// What the drivers of the page share (browser.mjs, bench.mjs, paste.mjs): Debian's browsers
+// started headless (or on a display) as this machine allows, and keys pressed as a person
+// presses them.
 import process from 'node:process';
 import puppeteer from 'puppeteer-core';
 
 const asRoot = process.getuid?.() === 0;
 
-export function launch(name) {
+// With { headless: false }, a window on the X display in DISPLAY (whose clipboard is then the
+// display's).
+export function launch(name, { headless = true } = {}) {
   if (name === 'chromium') {
     return puppeteer.launch({
       browser: 'chrome',
       executablePath: process.env.PAYCLAUSE_CHROMIUM || '/usr/bin/chromium',
-      headless: true,
+      headless,
       args: [
         // This machine's network reaches nothing but the test server: no background traffic.
         '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -23,7 +26,7 @@ export function launch(name) {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.PAYCLAUSE_FIREFOX || '/usr/lib/firefox-esr/firefox-esr',
-      headless: true,
+      headless,
       extraPrefsFirefox: {
         // Lets the test read the clipboard back without the paste prompt a user would answer.
         'dom.events.testing.asyncClipboard': true,

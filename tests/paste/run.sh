@@ -9,7 +9,7 @@
 #                           selection, then Ctrl+C in the result pane (tests/support/copy_clause)
 #   run.sh page FOLDER      the page (FOLDER, the built web/ folder) in Chromium and Firefox,
 #                           each with a window on the display: 复制, and Ctrl+C of the selected
-#                           pane (tests/paste/page.mjs)
+#                           pane (tests/page/paste.mjs)
 # Everything it starts (the X server, the office, the browsers) ends with it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -67,7 +67,7 @@ case "$what" in
     [ -n "${2:-}" ] || fail "usage: run.sh page FOLDER"
     for browser in chromium firefox; do
       echo "$prefix: the page in $browser"
-      node tests/paste/page.mjs "$2" "$pipe" "$browser" "$work" || status=1
+      node tests/page/paste.mjs "$2" "$pipe" "$browser" || status=1
     done ;;
 esac
 [ "$status" -eq 0 ] || { tail -n 20 "$work/office.log"; fail "the paste into Writer ($what)"; }

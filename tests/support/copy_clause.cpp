@@ -12,13 +12,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 
 #include <cstdio>
-#include <unistd.h>
+#include <thread>
 
 int main(int argc, char **argv)
 {
@@ -60,11 +59,13 @@ int main(int argc, char **argv)
     std::fflush(stdout); // the trace first
     std::printf("copied\n");
     std::fflush(stdout);
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            application.quit();
+    // Standard input read to its end beside the event loop (on every system, Wine's too).
+    std::thread input([&application] {
+        while (std::getchar() != EOF) {
+        }
+        QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
     });
-    return application.exec();
+    const int status = application.exec();
+    input.join();
+    return status;
 }

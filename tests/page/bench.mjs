@@ -8,6 +8,7 @@
 //   navigation to 计算's answer, median of 5 cold loads;
 // - the form's first contentful paint against a bare HTML page with one label from the same
 //   server, 9 cold loads of each, alternating, and the ratio of the medians;
+// - the copy of the largest result the command allows, selected and copied, and by 复制;
 // - with LIGHTHOUSE-CLI (the lighthouse package's cli.js): Lighthouse's mobile run (its own
 //   simulated slow 4G and 4 × processor) of the page: the four categories and the total
 //   blocking time.
@@ -116,6 +117,58 @@ for (let i = 0; i < 9; i++) {
   bare.push(await firstPaint(`${server.url}bare.html`));
 }
 console.log(`first contentful paint: the form ${form.map((t) => t.toFixed(0)).join(', ')} ms; the bare page ${bare.map((t) => t.toFixed(0)).join(', ')} ms; medians ${median(form).toFixed(1)} / ${median(bare).toFixed(1)} ms = ${(median(form) / median(bare)).toFixed(2)} ×`);
+
+// A copy of the largest result the command allows (100 installments of a rule of about 10,000
+// characters: a million), the pane selected and copied (the copy event's handler making the
+// clipboard's text, and for markup its HTML), and 复制 until it says so; median of 5 each.
+for (const [kind, rule] of [['plain rule', `第$rate期${'款'.repeat(9960)}$lowMoney元`],
+  ['markup rule', `<p><b>第$rate期</b>${'款'.repeat(9960)}$lowMoney元</p>`]]) {
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+  await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  const shown = await page.evaluate(async (text) => {
+    const set = (id, value) => {
+      const field = document.getElementById(id);
+      field.value = value;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    set('rule', text);
+    set('contract', '1000');
+    for (let k = 1; k < 100; k++)
+      document.getElementById('add').click();
+    for (let k = 1; k <= 100; k++)
+      set(`ratio${k}`, '1');
+    document.getElementById('count').click();
+    const pane = document.getElementById('result');
+    while (!pane.textContent)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    return pane.textContent.length;
+  }, rule);
+  const selected = [];
+  for (let i = 0; i < 6; i++) {
+    selected.push(await page.evaluate(() => {
+      const pane = document.getElementById('result');
+      getSelection().selectAllChildren(pane);
+      const start = performance.now();
+      document.execCommand('copy');
+      const time = performance.now() - start;
+      getSelection().removeAllRanges();
+      return time;
+    }));
+  }
+  const button = [];
+  for (let i = 0; i < 6; i++) {
+    await page.$eval('#copied', (e) => { e.textContent = ''; });
+    const start = Date.now();
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('copied').textContent, { polling: 5 });
+    button.push(Date.now() - start);
+  }
+  console.log(`copy of a ${kind}'s result, ${shown} characters shown: the selection copied ${median(selected.slice(1)).toFixed(1)} ms, 复制 until it says so ${median(button.slice(1))} ms (medians of 5)`);
+  await page.close();
+}
 
 await browser.close();
 if (lighthouse) {

@@ -8,7 +8,8 @@
 # installer, made again from a second build (another folder, a day later, another time zone,
 # locale and umask) to the same bytes; then, as a user would, the zip's program under Wine doing a typical run (its trace
 # on standard output, a screenshot in build-windows/typical-run.png) and the installer
-# installing and uninstalling silently. Installs what is missing first.
+# installing and uninstalling silently; the window's copy under Wine pasted into LibreOffice
+# Writer (tests/paste/run.sh wine). Installs what is missing first.
 #   build.sh          all of it
 #   build.sh --tools  only install what is missing (then the toolkit can be built apart)
 #   build.sh --release BUILD OUT   only the zip and the installer from a tree already built
@@ -278,6 +279,9 @@ mkdir -p "$work/user"
 unzip -q "dist/payclause-$version-win64.zip" -d "$work/user"
 bash tests/e2e/typical-run.sh --wine "$build/typical-run.png" \
   wine "$work/user/payclause-$version-win64/payclause.exe"
+
+stage "the window's copy under Wine pasted into LibreOffice Writer on the same display"
+bash tests/paste/run.sh wine "$build/tests/copy_clause.exe"
 
 stage "start-up under Wine: payclause.exe against a bare Qt window"
 bash packaging/windows/wine-startup.sh 5 "By quenfar=$work/user/payclause-$version-win64/payclause.exe" \

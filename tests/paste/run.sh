@@ -7,6 +7,9 @@
 #   run.sh --tools          only install what it needs (root or sudo)
 #   run.sh window           the window, built with Qt 5 (as it ships) and with Qt 6: Ctrl+A or a
 #                           selection, then Ctrl+C in the result pane (tests/support/copy_clause)
+#   run.sh wine PROGRAM     the Windows program's copy under Wine (PROGRAM: the Windows build's
+#                           copy_clause.exe), on the caller's display and Wine prefix (DISPLAY,
+#                           WINEPREFIX), whose clipboard Wine hands to the display
 #   run.sh page FOLDER      the page (FOLDER, the built web/ folder) in Chromium and Firefox,
 #                           each with a window on the display: 复制, and Ctrl+C of the selected
 #                           pane (tests/page/paste.mjs)
@@ -22,7 +25,11 @@ tools=(libreoffice-writer python3-uno fonts-noto-cjk xvfb xauth)
 install_missing "${tools[@]}"
 [ "${1:-}" = --tools ] && exit 0
 what=${1:-}
-[ "$what" = window ] || [ "$what" = page ] || fail "usage: run.sh --tools | window | page FOLDER"
+case "$what" in
+  window | page) ;;
+  wine) [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] || fail "run.sh wine needs DISPLAY and WINEPREFIX" ;;
+  *) fail "usage: run.sh --tools | window | wine PROGRAM | page FOLDER" ;;
+esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/payclause-paste.XXXXXX")
 pids=()
@@ -38,9 +45,13 @@ cleanup() {
 }
 trap cleanup EXIT
 source tests/e2e/session.sh
-session_xvfb "$work"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A display and a home of its own; under Wine, the caller's display and home, where its
+# prefix runs (Wine's clipboard is that display's).
+if [ "$what" != wine ]; then
+  session_xvfb "$work"
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
+  mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 # Writer on the display, its profile new and private, listening on a pipe of its own.
 pipe=payclause-paste-$$
@@ -63,6 +74,10 @@ case "$what" in
       echo "$prefix: the window with Qt $qt"
       /usr/bin/python3 tests/paste/window.py "$pipe" "$build/tests/copy_clause" || status=1
     done ;;
+  wine)
+    [ -n "${2:-}" ] || fail "usage: run.sh wine PROGRAM"
+    echo "$prefix: the Windows program under $(wine --version)"
+    /usr/bin/python3 tests/paste/window.py "$pipe" wine "$2" || status=1 ;;
   page)
     [ -n "${2:-}" ] || fail "usage: run.sh page FOLDER"
     for browser in chromium firefox; do

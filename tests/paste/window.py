@@ -2,7 +2,8 @@
 # (tests/support/copy_clause.cpp) computes the case, selects and copies with Ctrl+C, and keeps
 # the clipboard while writer.py pastes it into a new document; what arrived is compared with
 # the case. Prints a line per case and "N passed, N failed".
-#   window.py PIPE COPY_CLAUSE     (on the display in DISPLAY, an office on the UNO pipe PIPE)
+#   window.py PIPE COMMAND...   COMMAND: the copy program, or wine and the Windows one (on the
+#                               display in DISPLAY, an office on the UNO pipe PIPE)
 import subprocess
 import sys
 
@@ -10,10 +11,10 @@ from expected import cases, pasted_as
 
 
 def main():
-    pipe, program = sys.argv[1], sys.argv[2]
+    pipe, program = sys.argv[1], sys.argv[2:]
     passed = failed = 0
     for case in cases():
-        args = [program, case["rule"] if case["rule"] is not None else "-", case["amount"],
+        args = [*program, case["rule"] if case["rule"] is not None else "-", case["amount"],
                 case["tax"], ",".join(case["rows"])]
         if case["select"] != "all":
             args += [str(n) for n in case["select"]]

@@ -3,29 +3,20 @@
 #include "Accessibility.h"
 #include "CoreBridge.h"
 #include "InertDocument.h"
+#include "ProgramIcon.h"
 #include "ResultPane.h"
 #include "ScreenFitArea.h"
 #include "calculate.h"
 
-#include <QDir>
 #include <QDoubleValidator>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextEdit>
-
-// The icons are compiled into this static library; its resources need registering by hand, as
-// nothing else refers to them.
-static void initIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace {
 
@@ -36,20 +27,6 @@ QString defaultRule()
 {
     return QStringLiteral(
         "付款比例：$rate%,小写金额：$lowMoney,大写金额：$upMoney,税率为：$tax_rate,不含税金额：$amount_notax,税额为：$amount_tax");
-}
-
-// The icon for the title bar, task bar and window switcher, drawn for each size: the resource
-// folder holds one file per size, named by it (16.png ...).
-QIcon programIcon()
-{
-    initIconResources();
-    QIcon icon;
-    const QFileInfoList files = QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        const int size = file.baseName().toInt();
-        icon.addFile(file.filePath(), QSize(size, size));
-    }
-    return icon;
 }
 
 QMessageBox::Icon iconOf(Box::Kind kind)

@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -475,16 +477,29 @@ private slots:
         QVERIFY(paneDescription.contains(u("条款")));
     }
 
-    // The title bar, task bar and window switcher get an icon drawn for their size.
+    // The title bar, task bar and window switcher get an icon drawn for their size: each size's
+    // own picture, a size between two drawn from the next larger, and a disabled one greyed.
     void carriesItsIconInEverySize()
     {
         const QIcon icon = app->windowIcon();
         QVERIFY(!icon.isNull());
+        QList<QSize> sizes;
         for (int size : {PAYCLAUSE_ICON_SIZES}) {
-            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+            sizes.append(QSize(size, size));
+            const QImage drawn = icon.pixmap(QSize(size, size)).toImage();
+            const QImage file(QStringLiteral(":/icons/%1.png").arg(size));
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QVERIFY2(drawn.convertToFormat(QImage::Format_ARGB32) ==
+                         file.convertToFormat(QImage::Format_ARGB32),
                      qPrintable(QString::number(size)));
-            QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
         }
+        QCOMPARE(icon.availableSizes(), sizes);
+        QCOMPARE(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+        QCOMPARE(icon.pixmap(QSize(1024, 1024)).size(), sizes.last());
+        const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+        QCOMPARE(disabled.size(), QSize(32, 32));
+        QVERIFY(disabled.convertToFormat(QImage::Format_ARGB32) !=
+                icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     void tabInTheRuleEditorInsertsATab()

@@ -38,7 +38,8 @@
 //   (ClauseClipboard.h). Its document (InertDocument.h), like the rule editor's, loads nothing
 //   that markup in the rule names. The percentage fields share one validator, PatternValidator.h:
 //   Qt 5's QRegExpValidator, or with Qt 6 a QRegularExpressionValidator on the same pattern
-//   (qt5/ or qt6/, chosen by the build).
+//   (qt5/ or qt6/, chosen by the build). The window's icon (ProgramIcon.h) reads each size's
+//   picture when the platform first asks for it.
 
 #include "PatternValidator.h"
 

@@ -1,10 +1,11 @@
 #include "ProgramIcon.h"
 
+#include "SizedIconEngine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -20,7 +21,7 @@ static void initIconResources()
 
 namespace {
 
-class ProgramIconEngine : public QIconEngine
+class ProgramIconEngine : public SizedIconEngine
 {
 public:
     explicit ProgramIconEngine(QList<int> sizes) : sizes_(std::move(sizes))
@@ -32,15 +33,6 @@ public:
     {
         const int side = std::min(drawnSizeFor(size), std::min(size.width(), size.height()));
         return QSize(side, side);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode = QIcon::Normal,
-                                QIcon::State = QIcon::Off) const override
-    {
-        QList<QSize> list;
-        for (int size : sizes_)
-            list.append(QSize(size, size));
-        return list;
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
@@ -68,6 +60,15 @@ public:
 
     QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
     QString key() const override { return QStringLiteral("payclause-program-icon"); }
+
+protected:
+    QList<QSize> drawnSizes() const override
+    {
+        QList<QSize> list;
+        for (int size : sizes_)
+            list.append(QSize(size, size));
+        return list;
+    }
 
 private:
     // The drawn size that serves a request: the smallest at least as large, else the largest.

@@ -16,6 +16,7 @@
 
 roots_work=
 roots_mirror=
+roots_security=
 
 roots_pause() {
   [ "${PAYCLAUSE_ROOTS_PAUSE:-}" = "$1" ] || return 0
@@ -30,6 +31,7 @@ roots_init() {
   # The archive's address, read once: another script's apt-get update, run meanwhile on this
   # machine, empties apt's lists while it runs.
   roots_mirror=$(archive_uri)
+  roots_security=$(security_uri)
 }
 
 roots_cleanup() {
@@ -48,8 +50,11 @@ roots_apt_options() {
 }
 
 # The base system of a release, as a tarball; made once per machine, archive state and options.
+# A released release's root takes its updates and security suites too, as an installed system
+# does, so that what is built in it or shipped from it carries the fixes published since the
+# point release.
 roots_base() {
-  local suite=$1 mirror stamp base log release options=(--variant=minbase)
+  local suite=$1 mirror stamp base log release sources options=(--variant=minbase)
   if [ "$(release_state "$suite")" = testing ]; then
     options+=(--aptopt="$(roots_apt_options "$suite")")
     # In testing some of loong64's libraries were rebuilt apart from the amd64 ones of the
@@ -58,17 +63,27 @@ roots_base() {
     options+=(--dpkgopt='path-exclude=/usr/share/doc/*/changelog.Debian.*')
   fi
   mirror=${roots_mirror:-$(archive_uri)}
-  # The date of the release's Release file, fetched by apt's own helper, so that a base is
-  # made again when the archive moves on; into a file of this call's own, as a script may ask
-  # for the same base from two jobs at once.
+  sources=("$mirror")
+  local releases=("$mirror/dists/$suite") security dates=() where
+  if [ "$(release_state "$suite")" = released ]; then
+    security=${roots_security:-$(security_uri)}
+    sources+=("deb $mirror $suite-updates main" "deb $security $suite-security main")
+    releases+=("$mirror/dists/$suite-updates" "$security/dists/$suite-security")
+  fi
+  # The dates of the release's Release files (its suites' too), fetched by apt's own
+  # helper, so that a base is made again when the archive moves on; into a file of this
+  # call's own, as a script may ask for the same base from two jobs at once.
   release=$(mktemp "$roots_work/InRelease-$suite.XXXXXX")
-  /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file \
-    "$mirror/dists/$suite/InRelease" "$release" > /dev/null ||
-    fail "the archive has no $suite"
-  stamp=$(sed -n 's/^Date: //p' "$release" | head -n 1)
+  for where in "${releases[@]}"; do
+    /usr/lib/apt/apt-helper -q -o APT::Sandbox::User=root download-file \
+      "$where/InRelease" "$release" > /dev/null ||
+      fail "the archive has no ${where##*/dists/}"
+    stamp=$(sed -n 's/^Date: //p' "$release" | head -n 1)
+    [ -n "$stamp" ] || fail "${where##*/dists/}'s Release file has no date"
+    dates+=("$(date -u -d "$stamp" +%Y%m%dT%H%M)")
+  done
   rm -f "$release"
-  [ -n "$stamp" ] || fail "$suite's Release file has no date"
-  stamp=$(date -u -d "$stamp" +%Y%m%dT%H%M)-$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-8)
+  stamp=$(IFS=-; echo "${dates[*]}")-$(printf '%s\n' "${options[@]}" "${sources[@]}" | sha256sum | cut -c1-8)
   base=${PAYCLAUSE_BASES:-${TMPDIR:-/tmp}}/payclause-$suite-minbase-$stamp.tar
   # One run at a time makes a base (scripts run side by side may want the same one).
   local lock
@@ -80,7 +95,7 @@ roots_base() {
     [ "${PAYCLAUSE_ROOTS_PAUSE:-}" != base ] ||
       options+=(--customize-hook="echo base > '$PAYCLAUSE_ROOTS_PAUSED'; sleep infinity")
     unshare --mount --propagation private -- mmdebstrap --mode=root --format=tar \
-      "${options[@]}" "$suite" "$base.part" "$mirror" > "$log" 2>&1 ||
+      "${options[@]}" "$suite" "$base.part" "${sources[@]}" > "$log" 2>&1 ||
       { tail -n 30 "$log" >&2; rm -f "$base.part"; fail "mmdebstrap $suite"; }
     mv "$base.part" "$base"
   fi

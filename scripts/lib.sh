@@ -17,6 +17,7 @@
 #   logged LOG WHAT COMMAND... runs COMMAND with its output in LOG; if it fails, shows the
 #                              log's last 60 lines and fails with WHAT
 #   archive_uri                the Debian archive's address, as this machine's apt reaches it
+#   security_uri               the address of Debian's security archive, likewise
 #   releases_with CHECK        the codenames of the releases that a brand-new-root check runs on
 #   release_building ARCH      the codename of the release whose Debian package for ARCH is built
 #   built_processors           the processors the Debian packages are built for
@@ -126,6 +127,14 @@ archive_uri() {
   uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CREATED_BY)' |
     awk '$3 == "main" && $4 == "Packages" && $2 !~ /[-\/]/ { print $1; exit }')
   [ -n "$uri" ] || fail "apt knows no Debian archive (run apt-get update?)"
+  echo "${uri%/}"
+}
+
+security_uri() {
+  local uri
+  uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CREATED_BY)' |
+    awk '$2 ~ /-security$/ && $3 == "main" && $4 == "Packages" { print $1; exit }')
+  [ -n "$uri" ] || fail "apt knows no Debian security archive (run apt-get update?)"
   echo "${uri%/}"
 }
 

@@ -112,21 +112,10 @@ class TestProcess : public QObject
         return window;
     }
 
-    // Why no window came, for a failure's message: how the program ended, if it did, and what it
-    // wrote to its standard error.
+    // Why no window came, for a failure's message.
     static QString noWindow(QProcess &program)
     {
-        QString how;
-        if (program.error() == QProcess::FailedToStart)
-            how = QStringLiteral("did not start (%1)").arg(program.errorString());
-        else if (program.state() != QProcess::NotRunning)
-            how = QStringLiteral("is still running");
-        else if (program.exitStatus() == QProcess::CrashExit)
-            how = QStringLiteral("was killed by signal %1").arg(program.exitCode());
-        else
-            how = QStringLiteral("exited with status %1").arg(program.exitCode());
-        return QStringLiteral("the window did not appear; the program %1, and wrote: %2")
-            .arg(how, QString::fromLocal8Bit(program.readAllStandardError().left(2000)));
+        return QStringLiteral("the window did not appear; the program ") + endingOf(program);
     }
 
     // The titles of the visible windows (xdotool's own name search misses Chinese titles).

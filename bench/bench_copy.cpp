@@ -6,6 +6,7 @@
 
 #include "MyApp.h"
 #include "boxes.h"
+#include "shown.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,14 +23,6 @@
 #include <vector>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // 100 installments of a rule just under 10,000 characters: a pane of about a million.
 void compute(MyApp &window, const QString &rule)
@@ -52,8 +45,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MyApp window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!shownAndSettled(window))
         return 1;
     auto *pane = window.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
     const QString filler(9960, QChar(0x6b3e)); // 款

@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build-bench/bench/bench_rows
 
 #include "MyApp.h"
+#include "shown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -21,15 +22,6 @@
 
 namespace {
 
-// Runs the event loop until nothing is left to do: layout, resizing and painting included.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
 double milliseconds(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
@@ -41,10 +33,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MyApp window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!shownAndSettled(window))
         return 1;
-    settle();
 
     const int rows = 400;
     std::vector<double> add(rows + 1, 0.0); // add[k]: making row k

@@ -34,7 +34,8 @@
 #                              BUILD, built, its program checked to be a 64-bit ELF one, run
 #                              (a foreign one under qemu-user, the cross toolchain's emulator),
 #                              and its skips listed under LABEL
-# Within this file only: lib_table, lib_lookup, lib_processors (the table's reading).
+# Within this file only: lib_table, lib_lookup, lib_processors (the table's reading),
+# lib_repo_uri (an archive's address).
 # The table of releases is packaging/releases.
 export DEBIAN_FRONTEND=noninteractive
 : "${prefix:=payclause}"
@@ -122,21 +123,17 @@ builders() {
   done
 }
 
-archive_uri() {
+# lib_repo_uri SUITE-PATTERN WHAT: the address of the archive whose main Packages apt reads
+# for a suite matching the awk pattern.
+lib_repo_uri() {
   local uri
   uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CREATED_BY)' |
-    awk '$3 == "main" && $4 == "Packages" && $2 !~ /[-\/]/ { print $1; exit }')
-  [ -n "$uri" ] || fail "apt knows no Debian archive (run apt-get update?)"
+    awk -v suite="$1" '$2 ~ suite && $3 == "main" && $4 == "Packages" { print $1; exit }')
+  [ -n "$uri" ] || fail "apt knows no $2 (run apt-get update?)"
   echo "${uri%/}"
 }
-
-security_uri() {
-  local uri
-  uri=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CREATED_BY)' |
-    awk '$2 ~ /-security$/ && $3 == "main" && $4 == "Packages" { print $1; exit }')
-  [ -n "$uri" ] || fail "apt knows no Debian security archive (run apt-get update?)"
-  echo "${uri%/}"
-}
+archive_uri() { lib_repo_uri '^[^-/]+$' "Debian archive"; }
+security_uri() { lib_repo_uri '-security$' "Debian security archive"; }
 
 # The table without its comments and blank lines. A line that is not a release as the
 # table's header describes it ends the script that reads it: left out, its release would

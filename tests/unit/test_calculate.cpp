@@ -1,5 +1,6 @@
 #include "MyApp.h"
 #include "boxes.h"
+#include "named_child.h"
 #include "quiet.h"
 #include "schedule.h"
 #include "stdio_probe.h"
@@ -44,10 +45,7 @@ class TestCalculate : public QObject
 
     template <typename T> T *child(const char *name) const
     {
-        T *w = app->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return namedChild<T>(app.get(), name);
     }
     QTextEdit *rule() const { return child<QTextEdit>("lineEdit_rule"); }
     QLineEdit *amount() const { return child<QLineEdit>("lineEdit_contractMoney"); }

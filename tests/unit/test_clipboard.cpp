@@ -2,6 +2,7 @@
 // selection, then Ctrl+C): the formats offered, the plain text and the HTML, compared whole.
 #include "MyApp.h"
 #include "boxes.h"
+#include "named_child.h"
 #include "quiet.h"
 #include "stdio_probe.h"
 
@@ -41,10 +42,7 @@ class TestClipboard : public QObject
 
     template <typename T> T *child(const char *name) const
     {
-        T *w = app->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return namedChild<T>(app.get(), name);
     }
     QTextBrowser *pane() const { return child<QTextBrowser>("textBrowser"); }
 

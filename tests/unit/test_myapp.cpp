@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "core_text.h"
 #include "fieldcheck.h"
+#include "named_child.h"
 #include "quiet.h"
 
 #include <QAccessible>
@@ -56,10 +57,7 @@ class TestMyApp : public QObject
     QGridLayout *grid() const { return qobject_cast<QGridLayout *>(area()->widget()->layout()); }
     template <typename T> T *child(const char *name) const
     {
-        T *w = app->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return namedChild<T>(app.get(), name);
     }
     // "row,column rowSpanxcolumnSpan" of a grid item, found by its index in the grid.
     QString cellAt(int index) const

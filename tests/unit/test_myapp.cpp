@@ -487,8 +487,10 @@ private slots:
             const QImage drawn = icon.pixmap(QSize(size, size)).toImage();
             const QImage file(QStringLiteral(":/icons/%1.png").arg(size));
             QCOMPARE(drawn.size(), QSize(size, size));
-            QVERIFY2(drawn.convertToFormat(QImage::Format_ARGB32) ==
-                         file.convertToFormat(QImage::Format_ARGB32),
+            // Compared as the toolkit keeps a picture with transparency (premultiplied): taken
+            // back out of that, a half-transparent pixel's colour may round apart.
+            QVERIFY2(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                         file.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      qPrintable(QString::number(size)));
         }
         QCOMPARE(icon.availableSizes(), sizes);
@@ -496,8 +498,10 @@ private slots:
         QCOMPARE(icon.pixmap(QSize(1024, 1024)).size(), sizes.last());
         const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
         QCOMPARE(disabled.size(), QSize(32, 32));
-        QVERIFY(disabled.convertToFormat(QImage::Format_ARGB32) !=
-                icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(disabled.convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+                icon.pixmap(QSize(32, 32))
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void tabInTheRuleEditorInsertsATab()

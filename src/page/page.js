@@ -352,7 +352,7 @@ function wrapping(element) {
     const style = [];
     const face = element.getAttribute('face');
     if (face)
-      style.push(`font-family:'${escapeHtml(face.split(',')[0].trim().replace(/['"]/g, ''))}'`);
+      style.push(`font-family:'${face.split(',')[0].trim().replace(/["'\\;<>&]/g, '')}'`);
     const color = element.getAttribute('color');
     if (color && /^#?[0-9a-z]+$/i.test(color))
       style.push(`color:${escapeHtml(color)}`);

@@ -1,6 +1,7 @@
 #include "ClauseClipboard.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -55,9 +56,11 @@ QString opening(const QTextCharFormat &format, bool inHeading, QStringList &clos
     if (format.hasProperty(QTextFormat::FontFamily) ||
         format.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList families = format.fontFamilies().toStringList();
-        const QString family = families.isEmpty() ? format.fontFamily() : families.first();
+        QString family = families.isEmpty() ? format.fontFamily() : families.first();
+        // A name only: nothing that could end the quoted name or the attribute.
+        family.remove(QRegularExpression(QStringLiteral("[\"'\\\\;<>&]")));
         if (!family.isEmpty())
-            style << QStringLiteral("font-family:'%1'").arg(family.toHtmlEscaped());
+            style << QStringLiteral("font-family:'%1'").arg(family);
     }
     if (format.hasProperty(QTextFormat::FontPointSize))
         style << QStringLiteral("font-size:%1pt").arg(format.fontPointSize());

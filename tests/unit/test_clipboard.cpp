@@ -143,6 +143,9 @@ private slots:
             << u("<p>$rate%<script>alert(1)</script><img src=\"http://127.0.0.1:9/a.png\">"
                  "<a href=\"http://127.0.0.1:9/\">看</a></p>")
             << "" << QStringList{"100"} << 0 << -1 << u("100%看") << html("100%看");
+        QTest::newRow("markup: a font's name, with nothing that ends the attribute")
+            << u("<p><font face=\"宋体&quot;;x:'\">字</font>$rate</p>") << "" << QStringList{"100"}
+            << 0 << -1 << u("字100") << html("<span style=\"font-family:'宋体x:'\">字</span>100");
         QTest::newRow("markup: a heading keeps its level, not the pane's size")
             << u("<h2>第$rate期</h2>") << "" << QStringList{"100"} << 0 << -1 << u("第100期")
             << html("<h2>第100期</h2>");

@@ -23,6 +23,8 @@
 #   built_processors           the processors the Debian packages are built for
 #   store_processors           the processors of the package for the 信创 desks (packaging/uos-store)
 #   release_state CODENAME     released or testing
+#   stable_release             the codename of Debian's current stable release (the newest
+#                              released one of the table)
 #   project_version            the version, as project() in CMakeLists.txt gives it
 #   icon_sizes                 the sizes the icon is drawn in (data/icons/sizes), in pixels
 #   preset_value PRESET VAR    a configure preset's cache variable, for a CMake that reads no presets
@@ -173,6 +175,9 @@ release_building() {
   lib_lookup "builds $1" -v a="$1" '("," $5 ",") !~ /,store-built,/ && ("," $4 ",") ~ ("," a ",") { print $1 }'
 }
 release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
+stable_release() {
+  lib_lookup "is released" '$3 == "released" && $2 + 0 > n { n = $2 + 0; c = $1 } END { if (c) print c }'
+}
 # lib_processors WHAT STORE: the processors of the Debian packages (STORE 0) or of the store
 # package (STORE 1, the store-built release's), in the table's order.
 lib_processors() {

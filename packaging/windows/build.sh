@@ -26,7 +26,8 @@ stage "tools"
 # zip's tools (faketime and diffoscope for the second build come with bill_tools, below).
 tools=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 dpkg-dev perl python3 make file wine wine64 xvfb xauth xdotool
-  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git)
+  x11-utils xclip imagemagick nsis icoutils zip unzip fonts-wqy-microhei cmake git meson ninja-build
+  pkg-config)
 # Debian's source packages come from the archive apt already uses: this adds a deb-src line
 # for it (/etc/apt/sources.list.d/payclause-sources.sources) where apt has none.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sources; then
@@ -39,6 +40,18 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2> /dev/null | grep -qx Sourc
   tools+=(debian-archive-keyring)
   apt_update
 fi
+# The libraries Qt links (zlib, libpng, PCRE2, HarfBuzz, double-conversion) come from Debian's
+# current stable release, with its updates and security suites: deb-src lines for them
+# (/etc/apt/sources.list.d/payclause-stable-sources.sources) where apt has none.
+stable=$(stable_release)
+if ! apt-get indextargets --format '$(RELEASE) $(CREATED_BY)' 2> /dev/null | grep -qx "$stable-security Sources"; then
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n\nTypes: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+    "$(archive_uri)" "$stable $stable-updates" /usr/share/keyrings/debian-archive-keyring.gpg \
+    "$(security_uri)" "$stable-security" /usr/share/keyrings/debian-archive-keyring.gpg |
+    as_root tee /etc/apt/sources.list.d/payclause-stable-sources.sources > /dev/null
+  lib_updated=
+  apt_update
+fi
 install_missing "${tools[@]}"
 # The bills of materials' maker and validator (packaging/sbom), faketime and diffoscope.
 bill_tools
@@ -46,7 +59,8 @@ bill_tools
 [ "${1:-}" = --tools ] && exit 0
 
 stage "the toolkit for Windows"
-toolkit=$(bash packaging/windows/toolkit.sh | tail -n 1)
+# (Given in PAYCLAUSE_WIN_PREFIX, as the second build's copy is, that one.)
+toolkit=${PAYCLAUSE_WIN_PREFIX:-$(bash packaging/windows/toolkit.sh | tail -n 1)}
 [ -f "$toolkit/.complete" ] || fail "no complete toolkit: $toolkit"
 
 version=$(project_version)
@@ -57,6 +71,11 @@ licenses() {
   cp "$n/LICENSE.LGPL3" "$dest/Qt-LGPL-3.0.txt"
   cp "$n/LICENSE.GPL3" "$dest/Qt-GPL-3.0.txt"
   cp "$n/intelrdfpmath-copyright" "$dest/Intel-decimal-library.txt"
+  # The libraries Qt links here, each with its Debian copyright file.
+  local name source version file spdx
+  while IFS=$'\t' read -r name source version file spdx; do
+    cp "$n/$file" "$dest/$name-copyright.txt"
+  done < "$toolkit/libraries.tsv"
   {
     echo "Qt $(sed 's/.* //' "$toolkit/qt-source-version.txt") is linked into payclause.exe statically, under the"
     echo "GNU Lesser General Public License version 3 (Qt-LGPL-3.0.txt, with the GPL it"
@@ -68,6 +87,11 @@ licenses() {
     echo
     echo "  configure $(cat "$toolkit/qt-configure-line.txt")"
     echo
+    echo "It links these libraries statically, each built from its Debian source package"
+    echo "(apt-get source NAME=VERSION), with its licence beside this file:"
+    echo
+    awk -F'\t' '{ printf "  %s: %s %s (%s-copyright.txt)\n", $1, $2, $3, $1 }' "$toolkit/libraries.tsv"
+    echo
     echo "To relink payclause.exe against another build of Qt, build payclause's own source"
     echo "(MIT License) with that Qt: its packaging/windows/build.sh does every step of this build."
   } > "$dest/Qt-source-and-relinking.txt"
@@ -76,9 +100,12 @@ licenses() {
   python3 - "$n" "$dest/Qt-third-party-notices.txt" "${2:-/dev/null}" << 'PY'
 import json, os, re, sys
 root, out, parts = sys.argv[1], sys.argv[2], sys.argv[3]
+# Qt's copies of the libraries this build takes from Debian instead (libraries.tsv), and the
+# Markdown reader it leaves out, are not in it either.
 skip = re.compile(r"xcb|wayland|sqlite|odbc|angle|libinput|evdev|eglfs|linuxfb|vnc|directfb|"
                   r"android|cocoa|ios|qnx|wasm|haiku|mtdev|gbm|kms|network|sql|dbus|opengl|"
-                  r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos|freetype|libjpeg", re.I)
+                  r"forkfd|/tests?/|glx|egl|xkb|cocoa|macos|freetype|libjpeg|"
+                  r"3rdparty/(zlib|libpng|pcre2|harfbuzz-ng|double-conversion|md4c)/", re.I)
 skip_name = re.compile(r"Gradle|macOS|Vulkan|Linux Performance|X Server|Public Suffix|Valgrind")
 entries = []
 for d, _, files in os.walk(root):
@@ -108,14 +135,16 @@ with open(parts, "w", encoding="utf-8") as w:
         w.write("%s\t%s\t%s\n" % (name.replace(";", ","), e.get("Version", "") or "-",
                                   e.get("LicenseId", "") or "NOASSERTION"))
 PY
-  # The bundled libraries the configure line names, and the number conversion in QtCore;
-  # not those it leaves out.
-  for name in zlib libpng PCRE2 HarfBuzz 'Binary-Decimal'; do
-    grep -qi -- "$name" "$dest/Qt-third-party-notices.txt" || fail "no notice for $name"
+  # Each library Qt links with its licence, QtCore's own older HarfBuzz among Qt's notices,
+  # and no notice of a copy this build does not compile in.
+  for name in zlib libpng PCRE2 HarfBuzz double-conversion; do
+    [ -s "$dest/$name-copyright.txt" ] || fail "no licence for $name"
   done
+  grep -q '^HarfBuzz ' "$dest/Qt-third-party-notices.txt" || fail "no notice for QtCore's HarfBuzz"
   local titles
   titles=$(grep -A1 -x '=\{72\}' "$dest/Qt-third-party-notices.txt")
-  for name in LibJPEG 'Freetype 2 '; do
+  for name in LibJPEG 'Freetype 2 ' 'Data Compression Library' LibPNG PCRE2 HarfBuzz-NG MD4C \
+    'Efficient Binary-Decimal'; do
     ! grep -qi -- "^$name" <<< "$titles" || fail "a notice for $name, which is not built in"
   done
 }
@@ -159,17 +188,21 @@ windows_release() {
 windows_bills() {
   local build=$1 out=$2 qt bid gcc mingw parts=() name version licence f
   qt=$(awk '{ print $2 }' "$toolkit/qt-source-version.txt")
-  bid=$(apt-cache showsrc intelrdfpmath | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)
+  bid=$(awk '{ print $2 }' "$toolkit/bid-source-version.txt")
   gcc=$(dpkg-query -W -f='${source:Version}' g++-mingw-w64-x86-64-posix)
   mingw=$(dpkg-query -W -f='${source:Version}' mingw-w64-x86-64-dev)
   [ -n "$qt" ] && [ -n "$bid" ] && [ -n "$gcc" ] && [ -n "$mingw" ] || fail "a version for the bills is missing"
   while IFS=$'\t' read -r name version licence; do
     parts+=("name=$name;version=$version;source=deb:qtbase-opensource-src;source-version=$qt;licence=$licence;within=qtbase")
   done < "$build/qt-parts.tsv"
+  local source file spdx libraries=()
+  while IFS=$'\t' read -r name source version file spdx; do
+    libraries+=("name=$name;version=$version;source=deb:$source;licence=$spdx")
+  done < "$toolkit/libraries.tsv"
   for f in "$out/payclause-$(project_version)-win64.zip" "$out/payclause-$(project_version)-win64-setup.exe"; do
     bill "$f" \
       "name=qtbase;version=$qt;source=deb:qtbase-opensource-src;licence-file=$toolkit/notices/LICENSE.LGPL3;kind=framework" \
-      "${parts[@]}" \
+      "${parts[@]}" "${libraries[@]}" \
       "name=intelrdfpmath;version=$bid;source=deb:intelrdfpmath;licence-file=$toolkit/notices/intelrdfpmath-copyright" \
       "name=libstdc++ and libgcc (mingw-w64);version=$gcc;source=deb:gcc-mingw-w64;licence=GPL-3.0-or-later WITH GCC-exception-3.1" \
       "name=mingw-w64 runtime and winpthreads;version=$mingw;source=deb:mingw-w64;licence-file=/usr/share/doc/mingw-w64-x86-64-dev/copyright"
@@ -251,8 +284,9 @@ unzip -l "dist/payclause-$version-win64.zip"
 file "dist/payclause-$version-win64-setup.exe"
 
 # The same commit built again must give the same bytes: from a checkout of its own (its files
-# of another time), in another build folder, a day later, in another time zone and locale,
-# with another umask. A difference fails, with diffoscope's account of it.
+# of another time), in another build folder, with the toolkit copied to another folder, a day
+# later, in another time zone and locale, with another umask. A difference fails, with
+# diffoscope's account of it.
 stage "the same commit again: its own checkout, another folder, a day later, another time zone, locale and umask"
 again=$top/build-windows-again
 rm -rf "$again"
@@ -260,14 +294,16 @@ rm -rf "$again"
   umask 077
   git clone -q --no-hardlinks "$top" "$again/source"
   git -C "$again/source" checkout -q --detach "$(git rev-parse HEAD)"
+  cp -a "$toolkit" "$again/toolkit"
   cd "$again/source"
   logged "$again-configure.log" "configure, again" "${later_elsewhere[@]}" \
-    env PAYCLAUSE_WIN_PREFIX="$toolkit" \
+    env PAYCLAUSE_WIN_PREFIX="$again/toolkit" \
     cmake --preset windows --fresh -B "$again/build" -DBUILD_TESTING=OFF -DPAYCLAUSE_BENCHMARKS=OFF
   logged "$again-build.log" "build, again" "${later_elsewhere[@]}" \
     env SOURCE_DATE_EPOCH="$epoch" cmake --build "$again/build" -j "$(nproc)"
   logged "$again-release.log" "the zip and the installer, again" \
-    "${later_elsewhere[@]}" bash packaging/windows/build.sh --release "$again/build" "$again/dist"
+    "${later_elsewhere[@]}" env PAYCLAUSE_WIN_PREFIX="$again/toolkit" \
+    bash packaging/windows/build.sh --release "$again/build" "$again/dist"
 ) || fail "the second build"
 for f in "payclause-$version-win64.zip" "payclause-$version-win64-setup.exe" \
   "payclause-$version-win64.zip.cdx.json" "payclause-$version-win64-setup.exe.cdx.json"; do

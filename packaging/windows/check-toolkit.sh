@@ -28,7 +28,9 @@ for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x
 done
 
 files=(notices/LICENSE.LGPL3 notices/LICENSE.GPL3 notices/intelrdfpmath-copyright
-  qt-configure-line.txt qt-source-version.txt lib/libbidgcc000.a lib/cmake/Qt5/Qt5Config.cmake)
+  qt-configure-line.txt qt-source-version.txt bid-source-version.txt libraries.tsv
+  lib/libbidgcc000.a lib/libz.a lib/libpng16.a lib/libpcre2-16.a lib/libharfbuzz.a
+  lib/libdouble-conversion.a lib/cmake/Qt5/Qt5Config.cmake)
 # fill DIR [FILE]: DIR with every file a prefix must have, but FILE.
 fill() {
   local f

@@ -50,9 +50,10 @@ roots_apt_options() {
 }
 
 # The base system of a release, as a tarball; made once per machine, archive state and options.
-# A released release's root takes its updates and security suites too, as an installed system
-# does, so that what is built in it or shipped from it carries the fixes published since the
-# point release.
+# A supported release's root (stable's, oldstable's) takes its updates and security suites
+# too, as an installed system does, so that what is built in it or shipped from it carries the
+# fixes published since the point release. (Not an older one's: Debian 11's security suite
+# as the archive here serves it lists arm64 packages whose files it does not hold.)
 roots_base() {
   local suite=$1 mirror stamp base log release sources options=(--variant=minbase)
   if [ "$(release_state "$suite")" = testing ]; then
@@ -64,8 +65,9 @@ roots_base() {
   fi
   mirror=${roots_mirror:-$(archive_uri)}
   sources=("$mirror")
-  local releases=("$mirror/dists/$suite") security dates=() where
-  if [ "$(release_state "$suite")" = released ]; then
+  local releases=("$mirror/dists/$suite") security dates=() where supported
+  supported=$(supported_releases)
+  if grep -qx "$suite" <<< "$supported"; then
     security=${roots_security:-$(security_uri)}
     sources+=("deb $mirror $suite-updates main" "deb $security $suite-security main")
     releases+=("$mirror/dists/$suite-updates" "$security/dists/$suite-security")

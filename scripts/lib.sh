@@ -25,6 +25,8 @@
 #   release_state CODENAME     released or testing
 #   stable_release             the codename of Debian's current stable release (the newest
 #                              released one of the table)
+#   supported_releases         the codenames of the releases Debian still supports: stable and
+#                              oldstable (the two newest released ones)
 #   project_version            the version, as project() in CMakeLists.txt gives it
 #   icon_sizes                 the sizes the icon is drawn in (data/icons/sizes), in pixels
 #   preset_value PRESET VAR    a configure preset's cache variable, for a CMake that reads no presets
@@ -177,6 +179,9 @@ release_building() {
 release_state() { lib_lookup "is called $1" -v r="$1" '$1 == r { print $3 }'; }
 stable_release() {
   lib_lookup "is released" '$3 == "released" && $2 + 0 > n { n = $2 + 0; c = $1 } END { if (c) print c }'
+}
+supported_releases() {
+  lib_lookup "is released" '$3 == "released" { print $2, $1 }' | sort -n | tail -n 2 | awk '{ print $2 }'
 }
 # lib_processors WHAT STORE: the processors of the Debian packages (STORE 0) or of the store
 # package (STORE 1, the store-built release's), in the table's order.

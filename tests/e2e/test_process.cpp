@@ -87,29 +87,12 @@ class TestProcess : public QObject
     }
 
     // Starts the program with start() and waits for its window; its id, or empty when none came.
-    // Under the emulator the arm64 program has once ended while it started, in a CI run loaded
-    // with other work, with nothing written (qemu-user says nothing of a crash it does not dump);
-    // many hundred starts after it came up. A start killed by a signal there is made once more,
-    // and said on the test's output. Any other ending, a second crash, or a crash outside the
-    // emulator fails the test.
     QString startWindow(QProcess &program, const std::function<void()> &start)
     {
         start();
         if (!program.waitForStarted())
             return QString();
-        QString window = waitForWindow(program);
-        if (window.isEmpty() && program.state() == QProcess::NotRunning &&
-            program.exitStatus() == QProcess::CrashExit &&
-            !qEnvironmentVariableIsEmpty("PAYCLAUSE_TEST_EMULATOR")) {
-            qWarning("under the emulator the program was killed by signal %d before its window "
-                     "appeared (it wrote: %s); starting it once more",
-                     program.exitCode(), program.readAllStandardError().left(2000).constData());
-            start();
-            if (!program.waitForStarted())
-                return QString();
-            window = waitForWindow(program);
-        }
-        return window;
+        return waitForWindow(program);
     }
 
     // Why no window came, for a failure's message.
@@ -118,12 +101,15 @@ class TestProcess : public QObject
         return QStringLiteral("the window did not appear; the program ") + endingOf(program);
     }
 
-    // The titles of the visible windows (xdotool's own name search misses Chinese titles).
+    // The titles of the program's visible windows (its main window and its dialogs, by their
+    // window class). Not by a name search: xdotool's reads WM_NAME, the title in the locale's
+    // encoding, which a title all in Chinese leaves empty where the locale cannot encode it
+    // (C); getwindowname reads the UTF-8 title.
     QStringList windowTitles()
     {
         QString ids;
         QStringList titles;
-        if (!run(xdotool, {"search", "--onlyvisible", "--name", "."}, &ids))
+        if (!run(xdotool, {"search", "--onlyvisible", "--class", "^payclause$"}, &ids))
             return titles;
         for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
             QString title;

@@ -8,6 +8,7 @@
 //   PAYCLAUSE_TEST_PROBE     the window probe of test_hidpi,
 //   PAYCLAUSE_TEST_EMULATOR  the emulator to start them through (no binfmt registration).
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,12 +20,15 @@ inline QString programUnderTest(const char *variable, const char *built)
     return given.isEmpty() ? QString::fromLocal8Bit(built) : given;
 }
 
-// Where the emulator writes what it has to say of a start of the process (qemu-user's log of
-// the guest's errors and of what it does not implement), for a failure's message.
+// Where the emulator writes what it has to say of a start of the process, for a failure's
+// message: qemu-user's log of the guest's errors, of what it does not implement, and of every
+// system call the guest makes with its result (so that a start that ends early shows what the
+// program did last: a file it could not open, a signal, the exit_group and its status).
 inline QString emulatorLogOf(const QProcess &process)
 {
-    return QDir::temp().filePath(
-        QStringLiteral("payclause-emulator-%1.log").arg(quintptr(&process), 0, 16));
+    return QDir::temp().filePath(QStringLiteral("payclause-emulator-%1-%2.log")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(quintptr(&process), 0, 16));
 }
 
 inline void startUnderTest(QProcess &process, const QString &program, const QStringList &args)
@@ -38,7 +42,7 @@ inline void startUnderTest(QProcess &process, const QString &program, const QStr
     if (env.isEmpty())
         env = QProcessEnvironment::systemEnvironment();
     QFile::remove(emulatorLogOf(process));
-    env.insert(QStringLiteral("QEMU_LOG"), QStringLiteral("guest_errors,unimp"));
+    env.insert(QStringLiteral("QEMU_LOG"), QStringLiteral("guest_errors,unimp,strace"));
     env.insert(QStringLiteral("QEMU_LOG_FILENAME"), emulatorLogOf(process));
     process.setProcessEnvironment(env);
     process.start(emulator, QStringList{program} + args);
@@ -67,7 +71,7 @@ inline QString endingOf(QProcess &process)
                  QString::fromLocal8Bit(process.readAllStandardOutput().left(2000)));
     QFile log(emulatorLogOf(process));
     if (log.open(QIODevice::ReadOnly))
-        said += QStringLiteral("; the emulator logged: \"%1\"")
-                    .arg(QString::fromLocal8Bit(log.readAll().right(2000)));
+        said += QStringLiteral("; the emulator logged, at the end: \"%1\"")
+                    .arg(QString::fromLocal8Bit(log.readAll().right(6000)));
     return how + said;
 }

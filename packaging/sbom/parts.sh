@@ -2,13 +2,17 @@
 # (packaging/sbom/bom.mjs). Sourced, after scripts/lib.sh.
 #   linked_parts CC LIBDIR DIR   (where the build ran, right after it) the packages whose files
 #                                the build linked into the program, found by the files
-#                                themselves: the decimal library's archive (in LIBDIR), GCC's
+#                                themselves: the decimal library's archive (in LIBDIR; - when
+#                                the build took it from elsewhere, recorded by record_built), GCC's
 #                                libgcc.a (with it, the templates of libstdc++ compiled in,
 #                                under the same exception) and glibc's start file; recorded
 #                                in DIR by record_part
 #   record_part WHAT PACKAGE DIR one package in DIR/parts.tsv (what, package, its version, its
 #                                source package, that one's version), with its copyright file
 #                                as DIR/PACKAGE.copyright
+#   record_built NAME SOURCE VERSION COPYRIGHT DIR
+#                                one part built from a Debian source package (not taken from a
+#                                binary package), with its copyright file
 #   part_components DIR          the parts recorded in DIR as bom.mjs's components, one a line
 #   bill FILE [COMPONENT...]     FILE's bill of materials, FILE.cdx.json: payclause itself, and
 #                                the components given, dated by SOURCE_DATE_EPOCH or else by
@@ -22,8 +26,15 @@ linked_parts() {
     pkg=$(dpkg -S "$file" 2> /dev/null | head -n 1 | cut -d: -f1) || true
     [ -n "$pkg" ] || pkg=$(dpkg -S "$(readlink -f "$file")" | head -n 1 | cut -d: -f1)
     record_part "$what" "$pkg" "$dir"
-  done < <(printf '%s %s\n' decimal "$libdir/libbidgcc000.a" gcc "$("$cc" -print-libgcc-file-name)" \
-    glibc "$("$cc" -print-file-name=Scrt1.o)")
+  done < <([ "$libdir" = - ] || printf '%s %s\n' decimal "$libdir/libbidgcc000.a"
+    printf '%s %s\n' gcc "$("$cc" -print-libgcc-file-name)" glibc "$("$cc" -print-file-name=Scrt1.o)")
+}
+
+record_built() {
+  local name=$1 source=$2 version=$3 copyright=$4 dir=$5
+  mkdir -p "$dir"
+  printf 'built\t%s\t%s\t%s\t%s\n' "$name" "$version" "$source" "$version" >> "$dir/parts.tsv"
+  cp "$copyright" "$dir/$source.copyright"
 }
 
 record_part() {
@@ -46,6 +57,7 @@ part_components() {
       decimal) echo "name=intelrdfpmath;version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
       gcc) echo "name=GCC's runtime (libgcc, and the parts of libstdc++ compiled in);version=$version;source=deb:$source;source-version=$source_version;licence=GPL-3.0-or-later WITH GCC-exception-3.1" ;;
       glibc) echo "name=glibc's start files;version=$version;source=deb:$source;source-version=$source_version;licence=LGPL-2.1-or-later" ;;
+      built) echo "name=$pkg;version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/$source.copyright" ;;
       shipped) echo "name=${pkg%%:*};version=$version;source=deb:$source;source-version=$source_version;licence-file=$dir/${pkg%%:*}.copyright" ;;
       *) fail "an unknown part in $dir/parts.tsv: $what" ;;
     esac

@@ -1,4 +1,5 @@
-# The store package's program and test suite, built in the Debian 11 root against its Qt.
+# The store package's program and test suite, built in the Debian 11 root against the toolkit's
+# Qt (packaging/uos-store/toolkit.sh).
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins
 # and the rest) it uses.
 
@@ -13,7 +14,7 @@ link_flags() {
 # into OUT (dist), dated by SOURCE_DATE_EPOCH, which the caller sets to the commit's time (the
 # root has no git); what went into it recorded in BUILD/parts for its bill of materials.
 inside() {
-  local arch=$1 build=${2:-$top/build-uos-store-$1} out=${3:-dist} native t libdir stage files qtplugins
+  local arch=$1 build=${2:-$top/build-uos-store-$1} out=${3:-dist} native t qt libdir stage files qtplugins
   [ -n "${SOURCE_DATE_EPOCH:-}" ] || fail "SOURCE_DATE_EPOCH (the commit's time) is not set"
   export SOURCE_DATE_EPOCH
   native=$(dpkg --print-architecture)
@@ -26,16 +27,18 @@ inside() {
     cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t")
     install_missing "g++-$t" qemu-user-static
   fi
-  install_missing build-essential cmake scdoc patchelf python3 file binutils \
-    qtbase5-dev-tools "qtbase5-dev:$arch" "libintelrdfpmath-dev:$arch" \
-    "fcitx-frontend-qt5:$arch" "fcitx5-frontend-qt5:$arch"
-  libdir=/usr/lib/$t
-  qtplugins=$libdir/qt5/plugins
+  install_missing build-essential cmake scdoc patchelf python3 file binutils
+  # Qt, the libraries it needs and the decimal library: the toolkit built from a supported
+  # release's sources (packaging/uos-store/toolkit.sh), put in this root by the caller.
+  qt=$(store_toolkit_prefix "$arch")
+  [ -s "$qt/libraries.tsv" ] || fail "no toolkit for $arch in $qt (packaging/uos-store/toolkit.sh)"
+  libdir=$qt/lib
+  qtplugins=$qt/plugins
 
   stage "build for $arch"
   rm -rf "$build"
-  # Debian 11's Qt 5.15.2 uses std::pmr::monotonic_buffer_resource, whose out-of-line parts
-  # came with the libstdc++ of GCC 9 and 10 (GLIBCXX_3.4.26 and 3.4.28), newer than Debian
+  # Qt 5.15, built with Debian 11's GCC 10, uses std::pmr::monotonic_buffer_resource, whose
+  # out-of-line parts came with the libstdc++ of GCC 9 and 10 (GLIBCXX_3.4.26 and 3.4.28), newer than Debian
   # 10's GCC 8. The program carries them itself: libstdc++'s own object for them, linked in
   # statically, its std::pmr symbols exported (packaging/uos-store/exports.list) so that Qt's
   # references bind to the program's copy, on every system alike. lower_references below then
@@ -49,7 +52,7 @@ inside() {
   # Linked stripped (-s): the linker hashes the symbol table for the build ID, and that names
   # the pmr object by its path, in this build folder; without the table, the build ID is the
   # same from any folder.
-  cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  cmake -S . -B "$build" "${cross[@]}" -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$build") -s" \
     > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; fail "configure"; }
   logged "$build/build.log" build cmake --build "$build" -j "$(nproc)" --target payclause
@@ -72,7 +75,8 @@ inside() {
   for p in "${app_plugins[@]}"; do
     install -D -m 644 "$qtplugins/$p" "$files/libexec/$p"
   done
-  # Every library these need, found as the loader would, that the system does not give.
+  # Every library these need that the system does not give: the toolkit's (nothing is taken
+  # from the Debian 11 root's own libraries).
   local queue=() seen=" " lib path f needed
   mapfile -t queue < <(find "$files/libexec" "$files/plugins" -type f \( -name payclause -o -name '*.so' \))
   while [ ${#queue[@]} -gt 0 ]; do
@@ -85,11 +89,14 @@ inside() {
       seen+="$lib "
       [[ $lib =~ $system_libraries ]] && continue
       path=$libdir/$lib
-      [ -e "$path" ] || path=/lib/$t/$lib
-      [ -e "$path" ] || fail "$lib, which $(basename "$f") needs, is not in $libdir"
+      [ -e "$path" ] || fail "$lib, which $(basename "$f") needs, is neither the system's nor in the toolkit ($libdir)"
       install -m 644 "$(readlink -f "$path")" "$files/lib/$lib"
       queue+=("$files/lib/$lib")
     done
+  done
+  # Stripped of what running them does not need, as Debian's packages are.
+  for f in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
+    "$strip" --strip-unneeded "$f"
   done
   lower_references "$arch" "$files"
   # Each file finds the libraries beside it, before any of the system's or LD_LIBRARY_PATH's
@@ -116,7 +123,7 @@ EOF
   entries "$stage$opt"
   rm -rf "$build/parts"
   docs "$arch" "$files" "$build/parts"
-  linked_parts "$cxx" "$libdir" "$build/parts"
+  linked_parts "$cxx" - "$build/parts"
   control "$arch" "$stage" "$files"
   mkdir -p "$out"
   dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/${id}_${store_version}_$arch.deb" > /dev/null
@@ -126,8 +133,8 @@ EOF
 # suite_inside ARCH: (in the Debian 11 root, after the build) the whole test suite, built the
 # same way against the same Qt, run natively or, for another processor, under qemu-user, the
 # tests that start the program driven from the native suite's drivers (as for the Debian
-# packages' foreign suites). Debian 11's CMake reads no presets: the configurations
-# are written out here.
+# packages' foreign suites). Debian 11's CMake reads no presets: the configurations are
+# written out here.
 suite_inside() {
   local arch=$1 native t build drivers cross=()
   native=$(dpkg --print-architecture)
@@ -137,24 +144,25 @@ suite_inside() {
   install_missing xvfb xauth xdotool at-spi2-core dbus python3-pyatspi x11-xserver-utils \
     fonts-wqy-microhei "libxcb1-dev:$arch"
   if [ "$arch" != "$native" ]; then
-    # The drivers are those of the native suite, built before in this root (Debian 11's
-    # decimal library cannot be installed for two processors at once).
+    # The drivers are those of the native suite, built before in this root (QProcess cannot
+    # start anything inside qemu-user).
     drivers=$top/build-uos-store-tests-$native/tests
     [ -x "$drivers/test_process" ] || fail "no native suite's drivers in $drivers (build $native first)"
     cross=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/linux-cross.cmake" -DPAYCLAUSE_CROSS="$t"
       -DPAYCLAUSE_HOST_TESTS="$drivers")
   fi
-  stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against Debian 11's Qt"
+  stage "the $arch test suite$([ ${#cross[@]} -eq 0 ] || echo ' under qemu'), against the toolkit's Qt"
   build=$top/build-uos-store-tests-$arch
   suite_built "$arch on Debian 11$([ ${#cross[@]} -eq 0 ] || echo ' under qemu')" "$build" \
-    cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B "$build" "${cross[@]}" -DCMAKE_PREFIX_PATH="$(store_toolkit_prefix "$arch")" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(preset_value tests CMAKE_CXX_FLAGS_RELWITHDEBINFO)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(link_flags "$top/build-uos-store-$arch")"
 }
 
-# The one change made to the libraries taken from Debian 11: which version some references
+# The one change made to the libraries built in the Debian 11 root: which version some references
 # ask for. Only the version a symbol is bound to changes, never the code that runs.
-#  - libm's pow, exp, log (and log2, exp2): Debian 11's libraries ask for their GLIBC_2.29
+#  - libm's pow, exp, log (and log2, exp2): libraries built against Debian 11's glibc ask for their GLIBC_2.29
 #    versions. glibc 2.29 gave these new versions only to drop the wrapper that handled the
 #    old SVID error conventions (_LIB_VERSION, matherr), which new programs can no longer
 #    choose since glibc 2.27; the old versions compute with the same code (glibc 2.28 brought

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The build for the 信创 desks (统信 UOS V20, deepin 20, 银河麒麟 Kylin V10), whose bases are older
 # than any Debian release the Debian packages serve: a package in the UOS/deepin app store's
-# layout that carries its own Qt 5.15 (Debian 11's, the oldest the archive serves) and runs
-# where glibc is 2.28 and the system's Qt is 5.11 or absent. Made in a brand-new Debian 11 root
-# (packaging/roots.sh), for each processor it builds:
+# layout that carries its own Qt 5.15 and runs where glibc is 2.28 and the system's Qt is 5.11
+# or absent. Qt and every library it carries are built from the sources of Debian's current
+# stable release in a brand-new Debian 11 root (packaging/uos-store/toolkit.sh, cached), so
+# that they need no newer glibc; in that root (packaging/roots.sh), for each processor it builds:
 #   dist/org.payclause.payclause_VERSION.0_ARCH.deb
 # with its whole test suite run there, and checks it (the layout, every ELF file's version
 # references and the libraries it leaves to the system, lintian with the tags of the store's
 # layout explained in packaging/uos-store/lintian.tags); and the menu package for other desktops,
 #   dist/org.payclause.payclause-menu_VERSION.0_all.deb
 # each with its bill of materials (FILE.cdx.json, packaging/sbom): payclause, every library it
-# ships by its Debian 11 package, and what the build linked in, by the packages, versions and
-# copyright files of the root that built it. This machine's processor's package and the menu
+# ships by the Debian source package and version it was built from, and what the build linked
+# in, by the packages, versions and copyright files of the root that built it. This machine's processor's package and the menu
 # package are made a second time, in another folder, a day later, in another time zone, locale
 # and umask, and must come out the same to the byte (the other processor's is made by the same
 # recipe, once, for CI's time).
@@ -69,6 +70,7 @@ version=$(project_version)
 store_version=$version.0 # MAJOR.MINOR.PATCH.BUILD, digits only, as the store asks
 
 # The parts, one job each.
+source packaging/uos-store/toolkit.sh
 source packaging/uos-store/build-in-root.sh
 source packaging/uos-store/layout.sh
 source packaging/uos-store/control.sh
@@ -139,6 +141,8 @@ stage "a brand-new $build_release root builds it for ${arches[*]}"
 new_root build "$build_release"
 built=$roots_work/build/work/payclause
 for arch in "${arches[@]}"; do
+  store_toolkit_tools build "$arch"
+  store_toolkit build "$arch"
   logged "$roots_work/build-$arch.log" "the $arch build" \
     in_root build "SOURCE_DATE_EPOCH=$epoch bash packaging/uos-store/build.sh --inside build $arch"
   grep -E '^/.*->|^uos-store: made|tests ran|^  skipped in|^summary: ' "$roots_work/build-$arch.log" |

@@ -39,7 +39,7 @@ check() {
     [ -f "$dir/entries/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}x$size icon"
   done
   [ -f "$dir/entries/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
-  for f in copyright licenses/LGPL-3 licenses/GPL-3 licenses/Qt-source.txt licenses/libqt5core5a.copyright; do
+  for f in copyright licenses/LGPL-3 licenses/GPL-3 licenses/Qt-source.txt licenses/qtbase-opensource-src.copyright; do
     [ -s "$dir/files/doc/$f" ] || fail "no files/doc/$f"
   done
   [ -x "$dir/files/bin/payclause" ] || fail "no files/bin/payclause"

@@ -17,6 +17,9 @@ installed_size() {
   find "$1" -printf '%y %s\n' | awk '{ n += ($1 == "f") ? int(($2 + 1023) / 1024) : 1 } END { print n }'
 }
 
+# The package that has a file of that name in the build's folders ($t: its triplet).
+package_of() { dpkg -S "*/$1" 2> /dev/null | grep -E ": (/usr)?/lib/$t/" | head -n 1 | cut -d: -f1 || true; }
+
 # DEBIAN/control (and md5sums), with the system libraries the files need as dependencies.
 # Written here, not by dpkg-shlibdeps: it names the build root's packages, Debian 11's, where
 # the desks' own bases differ (libgcc-s1 alone, where Debian 10, under UOS V20 and deepin 20,

@@ -16,39 +16,59 @@ entries() {
   install -m 644 data/payclause.svg "$dir/entries/icons/hicolor/scalable/apps/$id.svg"
 }
 
-# The package that has a file of that name in the build's folders ($t: its triplet).
-package_of() { dpkg -S "*/$1" 2> /dev/null | grep -E ": (/usr)?/lib/$t/" | head -n 1 | cut -d: -f1 || true; }
-
 # docs ARCH FILES PARTS: files/doc/: payclause's copyright and changelog, and the copyright and
-# licenses of every library shipped, with where Qt's source is; each library's package is
-# recorded in PARTS for the bill of materials (packaging/sbom/parts.sh).
+# licences of every library and plugin shipped, with where their sources are; each source is
+# recorded in PARTS for the bill of materials (packaging/sbom/parts.sh). Each shipped file
+# belongs to a source of the toolkit's libraries.tsv (by its name, a plugin by its folder and
+# name); one that belongs to none fails the build.
 docs() {
-  local arch=$1 files=$2 parts=$3 lib pkg pkgs=()
+  local arch=$1 files=$2 parts=$3 qt f key name source version copyright globs glob owner
+  qt=$(store_toolkit_prefix "$arch")
   install -m 644 debian/copyright "$files/doc/copyright"
   gzip -9n < debian/changelog > "$files/doc/changelog.gz"
-  for lib in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
-    pkg=$(package_of "$(basename "$lib")")
-    [ -n "$pkg" ] || fail "no package has $(basename "$lib")"
-    pkgs+=("$pkg")
+  declare -A used=()
+  for f in "$files"/lib/* "$files"/plugins/*/* "$files"/libexec/*/*.so; do
+    case $f in
+      "$files"/lib/*) key=$(basename "$f") ;;
+      *) key=plugins/$(basename "$(dirname "$f")")/$(basename "$f") ;;
+    esac
+    owner=
+    while IFS=$'\t' read -r name source version copyright globs; do
+      for glob in $globs; do
+        # shellcheck disable=SC2053 # a pattern, from the toolkit's list
+        [[ $key == $glob ]] && owner=$source
+      done
+    done < "$qt/libraries.tsv"
+    [ -n "$owner" ] || fail "$key is shipped, but no source of the toolkit ($qt/libraries.tsv) gave it"
+    used[$owner]=1
   done
-  local qtsource qtversion
-  for pkg in $(printf '%s\n' "${pkgs[@]}" | sort -u); do
-    install -m 644 "/usr/share/doc/$pkg/copyright" "$files/doc/licenses/$pkg.copyright"
-    record_part shipped "$pkg:$arch" "$parts"
-  done
-  install -m 644 /usr/share/common-licenses/LGPL-3 "$files/doc/licenses/LGPL-3"
-  install -m 644 /usr/share/common-licenses/GPL-3 "$files/doc/licenses/GPL-3"
-  qtsource=$(dpkg-query -W -f='${source:Package}' "libqt5core5a:$arch")
-  qtversion=$(dpkg-query -W -f='${source:Version}' "libqt5core5a:$arch")
-  cat > "$files/doc/licenses/Qt-source.txt" << EOF
-The Qt 5 libraries and plugins in files/lib and files/plugins are Debian 11's, unchanged but
+  mkdir -p "$parts"
+  while IFS=$'\t' read -r name source version copyright globs; do
+    # A source that gave no shipped file is linked into the program (the decimal library), or
+    # gave nothing shipped here.
+    [ -n "${used[$source]:-}" ] || [ "$globs" = - ] || continue
+    install -m 644 "$qt/notices/$copyright" "$files/doc/licenses/$source.copyright"
+    record_built "$name" "$source" "$version" "$qt/notices/$copyright" "$parts"
+  done < "$qt/libraries.tsv"
+  install -m 644 "$qt/notices/LICENSE.LGPL3" "$files/doc/licenses/LGPL-3"
+  install -m 644 "$qt/notices/LICENSE.GPL3" "$files/doc/licenses/GPL-3"
+  {
+    cat << EOF
+The libraries in files/lib and the plugins in files/plugins and files/libexec were built for
+this package, in a Debian 11 system (so that they need no more of a system than glibc 2.28 and
+GCC 8's C++ library), from the source packages of Debian's supported releases, unchanged but
 for the version their references to glibc's libm and libstdc++ ask for, and the folder they
-look in for the libraries beside them. They are under the GNU Lesser General Public License,
-version 3 (LGPL-3, which adds to GPL-3, both here); the copyright of each is in the
-.copyright file of its Debian package. Their source is Debian's source package
-$qtsource, version $qtversion (apt-get source $qtsource=$qtversion on a Debian 11 system,
-or from Debian's snapshot archive), and the input-method plugins' that of the packages named
-in fcitx-frontend-qt5.copyright and fcitx5-frontend-qt5.copyright. To use a Qt of your own,
-put its libraries of the same names in files/lib.
+look in for the libraries beside them. Each came from this source (apt-get source NAME=VERSION,
+or Debian's snapshot archive), under the licence in licenses/NAME.copyright:
+
 EOF
+    awk -F'\t' '$5 != "-" { printf "  %s: %s %s\n", $1, $2, $3 }' "$qt/libraries.tsv"
+    cat << EOF
+
+Qt (qtbase) is under the GNU Lesser General Public License, version 3 (LGPL-3, which adds to
+GPL-3, both here), and was configured with:
+  $(cat "$qt/qt-configure-line.txt")
+(PREFIX: $qt). To use a Qt of your own, put its libraries of the same names in files/lib.
+EOF
+  } > "$files/doc/licenses/Qt-source.txt"
 }

@@ -20,9 +20,13 @@ load=$(mktemp -d)
 setsid bash -c '
   while :; do
     rm -rf "$1/build"
-    cmake -S . -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$1/load.log" 2>&1 &&
-      cmake --build "$1/build" -j "$(nproc)" >> "$1/load.log" 2>&1 || sleep 5
-    echo build >> "$1/builds"
+    if cmake -S . -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$1/load.log" 2>&1 &&
+      cmake --build "$1/build" -j "$(nproc)" >> "$1/load.log" 2>&1; then
+      echo built >> "$1/builds"
+    else
+      echo failed >> "$1/builds"
+      sleep 5
+    fi
   done' repeat-load "$load" &
 loader=$!
 stop() { kill -- -"$loader" 2> /dev/null || true; wait "$loader" 2> /dev/null || true; rm -rf "$load"; }
@@ -49,6 +53,8 @@ for n in $(seq "$runs"); do
     tail -n 30 "$out/run-$n.log" | sed 's/^/  /'
   fi
 done
-builds=$(wc -l < "$load/builds" 2> /dev/null || echo 0)
-echo "repeat: $runs runs, $jobs at a time, in $((SECONDS - start)) s beside $builds builds on $(nproc) cores (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)): $((runs - ${#failed[@]})) passed, ${#failed[@]} failed"
+builds=$(grep -c '^built$' "$load/builds" 2> /dev/null || true)
+broken=$(grep -c '^failed$' "$load/builds" 2> /dev/null || true)
+[ "${broken:-0}" -eq 0 ] || echo "repeat: $broken of the builds beside the runs failed (the load was less than it should be)"
+echo "repeat: $runs runs, $jobs at a time, in $((SECONDS - start)) s beside ${builds:-0} whole builds on $(nproc) cores (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)): $((runs - ${#failed[@]})) passed, ${#failed[@]} failed"
 [ ${#failed[@]} -eq 0 ]

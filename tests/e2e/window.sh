@@ -19,9 +19,12 @@ focus_window() {
   xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
   sleep 0.5
 }
-# By window class, not by name: xdotool's name search reads WM_NAME, which a title all in
-# Chinese leaves empty in a locale that cannot encode it.
-shown_windows() { xdotool search --onlyvisible --class '^payclause$' 2> /dev/null | wc -l; }
+# By window class (payclause, or payclause.exe under Wine), not by name: xdotool's name
+# search reads WM_NAME, which a title all in Chinese leaves empty in a locale that cannot
+# encode it. None shown is 0 (xdotool's search then fails).
+shown_windows() {
+  { xdotool search --onlyvisible --class '^payclause(\.exe)?$' 2> /dev/null || true; } | wc -l
+}
 until_shown() {
   for _ in $(seq 600); do [ "$(shown_windows)" -eq "$1" ] && return 0; sleep 0.1; done
   fail "$2"

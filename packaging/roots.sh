@@ -137,3 +137,36 @@ in_root() {
       DEBIAN_FRONTEND=noninteractive PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       bash -c "cd /work/payclause && $2"' in_root "$roots_work/$1" "$2"
 }
+
+# roots_cached_build NAME WHAT KEY DIR FOLDER COMMAND FILE...: the folder FOLDER of root NAME
+# (an absolute path inside it), kept in the cache folder DIR: when DIR is complete, copied from
+# there into the root; otherwise made by COMMAND run in the root (its lines that begin with
+# WHAT shown), checked to hold every FILE, and kept in DIR. Says "WHAT: cached (key KEY) in DIR"
+# or "WHAT: built in N s (key KEY) in DIR". One build of a key at a time: a second caller waits
+# for the first and takes its result.
+roots_cached_build() {
+  local name=$1 what=$2 key=$3 dir=$4 folder=$5 command=$6 lock f start=$SECONDS
+  shift 6
+  local inside=$roots_work/$name$folder log=$roots_work/$name-cached-$(basename "$dir").log
+  mkdir -p "$(dirname "$dir")"
+  exec {lock}> "$dir.lock"
+  flock "$lock"
+  if [ -f "$dir/.complete" ]; then
+    echo "$what: cached (key $key) in $dir"
+  else
+    logged "$log" "the build of the $what" in_root "$name" "$command"
+    grep "^$what" "$log" || true
+    for f in "$@"; do
+      [ -s "$inside/$f" ] || fail "the $what lacks $f"
+    done
+    rm -rf "$dir" "$dir.part"
+    cp -a "$inside" "$dir.part"
+    touch "$dir.part/.complete"
+    mv "$dir.part" "$dir"
+    echo "$what: built in $((SECONDS - start)) s (key $key) in $dir"
+  fi
+  exec {lock}>&-
+  rm -rf "$inside"
+  mkdir -p "$(dirname "$inside")"
+  cp -a "$dir" "$inside"
+}

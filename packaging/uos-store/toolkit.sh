@@ -309,35 +309,13 @@ store_toolkit_key() {
 }
 
 store_toolkit() {
-  local name=$1 arch=$2 key cache dir f start=$SECONDS inside
+  local name=$1 arch=$2 key
   key=$(store_toolkit_key "$name" "$arch") || exit 1
-  cache=${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}
-  dir=$cache/store-toolkit-$arch-$key
-  inside=$roots_work/$name$(store_toolkit_prefix "$arch")
-  mkdir -p "$cache"
-  # One build of a key at a time: a second caller waits for the first and takes its result.
-  exec 7> "$dir.lock"
-  flock 7
-  if [ -f "$dir/.complete" ]; then
-    echo "store toolkit $arch: cached (key $key) in $dir"
-  else
-    logged "$roots_work/$name-toolkit-$arch.log" "the $arch store toolkit's build" \
-      in_root "$name" "bash packaging/uos-store/toolkit.sh --inside build $arch"
-    grep '^store toolkit' "$roots_work/$name-toolkit-$arch.log"
-    for f in "${store_toolkit_files[@]}"; do
-      [ -s "$inside/$f" ] || fail "the $arch store toolkit lacks $f"
-    done
-    rm -rf "$dir" "$dir.part"
-    cp -a "$inside" "$dir.part"
-    touch "$dir.part/.complete"
-    mv "$dir.part" "$dir"
-    echo "store toolkit $arch: built in $((SECONDS - start)) s (key $key) in $dir"
-  fi
-  exec 7>&-
-  rm -rf "$inside"
-  mkdir -p "$(dirname "$inside")"
-  cp -a "$dir" "$inside"
-  rm -f "$inside/.complete"
+  roots_cached_build "$name" "store toolkit $arch" "$key" \
+    "${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}/store-toolkit-$arch-$key" \
+    "$(store_toolkit_prefix "$arch")" "bash packaging/uos-store/toolkit.sh --inside build $arch" \
+    "${store_toolkit_files[@]}"
+  rm -f "$roots_work/$name$(store_toolkit_prefix "$arch")/.complete"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

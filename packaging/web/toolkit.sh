@@ -105,32 +105,10 @@ web_key() {
 }
 
 web_toolkit() {
-  local name=$1 key cache dir f start=$SECONDS
-  key=$(web_key "$name") || exit 1
-  cache=${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}
-  dir=$cache/wasm-bid-$key
-  mkdir -p "$cache"
-  # One build of a key at a time: a second caller waits for the first and takes its result.
-  exec 8> "$dir.lock"
-  flock 8
-  if [ -f "$dir/.complete" ]; then
-    echo "web toolkit: cached (key $key) in $dir"
-  else
-    logged "$roots_work/$name-toolkit.log" "the web toolkit's build" \
-      in_root "$name" 'bash packaging/web/toolkit.sh --inside build'
-    grep '^web toolkit:' "$roots_work/$name-toolkit.log"
-    for f in "${web_complete_files[@]}"; do
-      [ -s "$roots_work/$name$web_prefix/$f" ] || fail "the web toolkit lacks $f"
-    done
-    rm -rf "$dir" "$dir.part"
-    cp -a "$roots_work/$name$web_prefix" "$dir.part"
-    touch "$dir.part/.complete"
-    mv "$dir.part" "$dir"
-    echo "web toolkit: built in $((SECONDS - start)) s (key $key) in $dir"
-  fi
-  exec 8>&-
-  rm -rf "$roots_work/$name$web_prefix"
-  cp -a "$dir" "$roots_work/$name$web_prefix"
+  local key
+  key=$(web_key "$1") || exit 1
+  roots_cached_build "$1" "web toolkit" "$key" "${PAYCLAUSE_CACHE:-$HOME/.cache/payclause}/wasm-bid-$key" \
+    "$web_prefix" 'bash packaging/web/toolkit.sh --inside build' "${web_complete_files[@]}"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

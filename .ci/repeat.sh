@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Runs one test command many times on a loaded machine, to show that it does not fail by
 # chance: RUNS runs, JOBS at a time, while a build of this project from scratch on every core
 # runs beside them again and again (in a folder of its own, ended with its process group when

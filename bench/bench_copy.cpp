@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The copy of the largest result the command allows (a million characters), as a user copies
 // it: Ctrl+A and Ctrl+C in the shown window's result pane, until the clipboard holds it; for a
 // plain rule (text only) and for a markup rule (text and HTML). Median of 5 copies each, after

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Speed of the core: one amount in words, and a whole schedule computed and rendered.
 // The report is written to standard error; the schedule's trace goes to /dev/null.
 

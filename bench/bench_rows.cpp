@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Cost of many ratio rows in the shown window, as a user meets it: each 增加付款次数 until the
 // window has laid itself out and drawn again, and a press of 计算 with 400 rows (the first
 // press of the process, then another), until the result pane has been drawn, and until the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Start-up from outside, as a desktop starts a program: each program started as a process with
 // quit_at_start preloaded (its event loop ends at its first turn, the window shown), timed from
 // before the process is made to its end, by a blocking wait; the programs started alternately,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Time from starting the payclause process to its window being mapped on the display, measured
 // as a whole process (fork, exec, Qt start-up, window construction, show). Needs an X display:
 //   xvfb-run -a build/bench/bench_startup

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # A profile of one start-up, step by step: callgrind's count of instructions (the same for the
 # same binaries, whatever else the machine does) for payclause and for widgets_window, each
 # ended at its event loop's first turn (quit_at_start), on the offscreen platform; printed:

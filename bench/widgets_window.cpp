@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The toolkit's floor for the window's start-up: the same controls on the same kind of grid
 // with the same texts (the rule editor with the default rule, the amount, tax-rate and first
 // ratio fields with their labels, the three buttons, the result pane) and no logic of its own:

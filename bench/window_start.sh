@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Start-up as a user sees it, for programs that carry their own Qt (the store package's,
 # whose libraries a preloaded helper built against another Qt would replace): from the start
 # of the command to its window shown on the display in DISPLAY (xdotool), the programs started

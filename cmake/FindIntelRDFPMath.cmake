@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Finds Intel's decimal floating-point math library (Debian: libintelrdfpmath-dev).
 #
 # The library ships in several static variants; libbidgcc000.a is the one whose functions take

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: arbitrary text into the decimal reading, the converter, and a whole
 // schedule with its rendering, checking what must always hold.
 //

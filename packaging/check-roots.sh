@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Shows that making and using a brand-new root (packaging/roots.sh) leaves the host's
 # mounts as they were, whatever step it is stopped at: a root check is started and killed
 # (SIGKILL to its whole process group, as a stopped CI run is) at each step in turn: while

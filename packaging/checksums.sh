@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The checksums of every file a user can download from dist/ (the packages, the zips, the
 # installer: every file directly in dist/ but the pictures the checks take there, and not the
 # page's unpacked folder), made last, as

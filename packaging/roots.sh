@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Brand-new minimal Debian roots, for the scripts that prove something on a fresh machine.
 # Sourced, after scripts/lib.sh, not run. Each release's base system is made by mmdebstrap
 # (variant minbase) from the Debian archive this machine's apt uses, and kept as a tarball in

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Every toolkit the release builds link against, built from Debian's sources or found in the
 # cache (PAYCLAUSE_CACHE): the one for Windows (packaging/windows/toolkit.sh), the one for the
 # browser (packaging/web/toolkit.sh) and those of the package for the 信创 desks

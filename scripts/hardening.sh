@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole
 # test suite on that build, then fuzzes the core for a bounded time (FUZZ_SECONDS, default 60)
 # from the seed corpus in fuzz/corpus.

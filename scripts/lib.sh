@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What every script of payclause's shares. Sourced, not run; the script sets `prefix` (the
 # word its messages start with) before sourcing.
 #   as_root COMMAND...         runs COMMAND as root: directly when root, through sudo otherwise

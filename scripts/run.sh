@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds payclause and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."

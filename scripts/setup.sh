@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Installs what payclause needs, only what is missing: what building it needs (the build
 # dependencies in debian/control, through apt-get build-dep: without the tests' own with no
 # option) and a Chinese font to show its window; with --test also what its tests need (the
 # build dependencies of the test suite), with --hardening that and clang with its sanitizer
 # and fuzzer runtimes (scripts/hardening.sh), with --bench what the benchmarks need, with
-# --package what building and checking the Debian packages needs. PAYCLAUSE_QT=6 in the environment adds Qt 6.
+# --package what building and checking the Debian packages needs, with --house the source's own
+# checks (reuse, clazy). PAYCLAUSE_QT=6 in the environment adds Qt 6.
 # Debian or Ubuntu; runs apt-get directly as root, through sudo otherwise. Names that differ
 # between releases (the clang runtime carries clang's version) are asked of the release's apt.
-#   setup.sh [--test | --hardening | --bench | --package]
+#   setup.sh [--test | --hardening | --bench | --package | --house]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=setup
@@ -15,8 +18,8 @@ source scripts/lib.sh
 
 mode=${1:-}
 case "$mode" in
-  "" | --test | --hardening | --bench | --package) ;;
-  *) fail "unknown option $mode (setup.sh [--test | --hardening | --bench | --package])" ;;
+  "" | --test | --hardening | --bench | --package | --house) ;;
+  *) fail "unknown option $mode (setup.sh [--test | --hardening | --bench | --package | --house])" ;;
 esac
 [ $# -le 1 ] || fail "one option at most, not: $*"
 
@@ -47,6 +50,7 @@ case "$mode" in
     profiles=()
     packages+=(bats clang "$(clang_runtime)") ;;
   --bench) packages+=(libbenchmark-dev libxcb1-dev xvfb xauth) ;;
+  --house) packages+=(reuse clazy git) ;;
   --package)
     # Building and checking the Debian packages: the packaging tools and the checks' tools
     # (Debian's builder and test runner come from packaging/debian/package.sh and fresh-debian.sh, the

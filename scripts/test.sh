@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds payclause with its tests and runs them all, then lists what
 # was skipped and why. With PAYCLAUSE_QT=6 in the environment, the same against Qt 6 (in
 # build-qt6).

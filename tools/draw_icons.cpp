@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Draws the program's icon as PNG files, one per size, into a folder:
 //   draw_icons FOLDER SIZE...   ->   FOLDER/16.png, FOLDER/24.png ... for sizes 16 24 ...
 // From 32 pixels up the icon is the scalable one (data/payclause.svg): a page with lines of text

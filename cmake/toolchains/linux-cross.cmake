@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Cross build for another Linux architecture on a Debian machine, with that architecture's
 # libraries installed through multiarch (dpkg --add-architecture). PAYCLAUSE_CROSS names the
 # GNU triplet (aarch64-linux-gnu, riscv64-linux-gnu, loongarch64-linux-gnu); tests run under

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with mingw-w64 (posix thread model), against the static Qt and
 # decimal library that scripts/windows-toolkit.sh builds into PAYCLAUSE_WIN_PREFIX. Tests run
 # under Wine, called explicitly.

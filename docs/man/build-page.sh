@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds a manual page: build-page.sh PAGE.scd PAGE.roff
 # groff breaks lines only at spaces, and Chinese text has none, so every Han character and
 # every full-width punctuation mark (but an opening bracket) gets a zero-width break point.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Checks what installing a payclause .deb gives: the program, desktop entry, AppStream metadata,
 # manual pages, icons and copyright; that the entry and metadata validate; that the packaged
 # program runs (through EMULATOR when given, for another architecture); and that apt can

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Proves payclause on brand-new minimal Debian roots (mmdebstrap --variant=minbase, from the
 # Debian archive this machine's apt uses; packaging/roots.sh), of the releases that
 # packaging/releases names for each check:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages with Debian's own builder and checks them, for the processors in
 # packaging/releases, all from one source package made once from HEAD (dist/payclause_VERSION.dsc):
 #   every package  sbuild, in a clean chroot of the release that builds it (an mmdebstrap

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds this machine's processor's Debian package again from the source package in dist/ (from
 # packaging/debian/package.sh), twice, by reprotest: on a brand-new root of the release that
 # built it (packaging/roots.sh), a control build and a second one with reprotest's variations

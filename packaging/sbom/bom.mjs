@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // A bill of materials for one file of dist/, in CycloneDX 1.5 JSON, made from what the build
 // knows, and validated against CycloneDX 1.5's schema before it is written:
 //   node bom.mjs ARTIFACT COMPONENT...

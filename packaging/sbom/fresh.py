@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Whether what ships is built from sources that a supported Debian release still patches: for
 # every component of every bill of materials (FOLDER/*.cdx.json) that comes from a Debian
 # source package (a pkg:deb purl), its version must be at least the newest of that source in

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Every bill of materials in FOLDER (default dist/): each component from a Debian source
 # package the newest of that source in a supported release, or listed with why
 # (packaging/sbom/fresh.py, packaging/sbom/not-newest.tsv), against the archive as this

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What a build took from Debian's packages into what it made, for the bill of materials
 # (packaging/sbom/bom.mjs). Sourced, after scripts/lib.sh.
 #   linked_parts CC LIBDIR DIR   (where the build ran, right after it) the packages whose files

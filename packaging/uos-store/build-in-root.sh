@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The store package's program and test suite, built in the Debian 11 root against the toolkit's
 # Qt (packaging/uos-store/toolkit.sh).
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins

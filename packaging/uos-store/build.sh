@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The build for the 信创 desks (统信 UOS V20, deepin 20, 银河麒麟 Kylin V10), whose bases are older
 # than any Debian release the Debian packages serve: a package in the UOS/deepin app store's
 # layout that carries its own Qt 5.15 and runs where glibc is 2.28 and the system's Qt is 5.11

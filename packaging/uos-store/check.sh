@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The checks of a made package, on any machine: the store's layout, version references and the
 # libraries left to the system, lintian.
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins

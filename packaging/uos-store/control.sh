@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The package's control file and the store's info file, from their templates
 # (control.in, info.in), with the dependencies the files need.
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins

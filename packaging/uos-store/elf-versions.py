@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """The symbol version references of ELF files (64-bit, little-endian: amd64 and arm64), read
 from their .gnu.version_r and .dynsym sections, and the one change the build for older systems
 makes to them.

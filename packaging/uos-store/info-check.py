@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Checks the store's info file of a package: its appid, version and processor, a name, and
 # every permission the store knows, each one false.
 #   info-check.py INFO APPID VERSION ARCH

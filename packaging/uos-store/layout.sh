@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The /opt/apps tree's entries (the menu entry and its icons) and files/doc (the copyrights and
 # licences of all it ships).
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Finds the menu entry by its desktop file ID as GLib does (GNOME, Xfce and UKUI's menus), with
 # the command and icon the store package's layout gives it; prints what it found.
 #   menu-entry.py APPID OPT

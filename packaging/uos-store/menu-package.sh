@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The second, small package that puts the menu entry where other desktops look.
 # Sourced by packaging/uos-store/build.sh, whose variables (id, opt, store_version, plugins
 # and the rest) it uses.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The package installed and used in a brand-new root: its libraries, the no-display line, the
 # typical run, the Qt files it loads, the input methods, the menu entry; another processor's
 # under qemu.

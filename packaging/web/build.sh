@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds payclause as a web page and proves it in real browsers, leaving
 #   dist/web/                       the page: static files any web server serves (index.html)
 #   dist/payclause-VERSION-web.zip  the same folder, zipped

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Lays out the page from a browser build: bundle.sh BUILD TOOLKIT DEST
 #   BUILD    the build folder (src/page/core.js and core.wasm, built-from.txt)
 #   TOOLKIT  the toolkit's prefix (its notices)

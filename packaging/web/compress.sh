@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Beside each big file of a page's folder (a .wasm, .js, .html, .txt or .webmanifest over
 # 1 KB) its .br and .gz, for a server that serves them (the test server does).
 #   compress.sh FOLDER

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The toolkit for the browser: Intel's decimal floating-point library (the intelrdfpmath
 # source package) compiled with Debian 13's own emscripten, in a brand-new Debian 13 root. The
 # result is one prefix, /opt/bid-wasm in the root, kept in the cache folder (PAYCLAUSE_CACHE,

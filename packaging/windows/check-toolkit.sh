@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Shows that the Windows toolkit's cache (packaging/windows/toolkit.sh) is keyed by what it is
 # built with and is never taken when incomplete:
 #   the key changes when the version of any of the compiler, mingw-w64 or binutils packages

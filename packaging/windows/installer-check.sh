@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The installer under Wine: silently for the current user, then silently for all users
 # (Wine's user is an administrator), each time checking the program, its shortcut and its
 # entry in Apps & features, then uninstalling silently and checking that nothing is left but

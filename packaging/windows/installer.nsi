@@ -1,3 +1,5 @@
+; SPDX-FileCopyrightText: 2026 The payclause developers
+; SPDX-License-Identifier: MIT
 ; The Windows installer of payclause (NSIS 3, Unicode, 64-bit).
 ; For the user who runs it, with no administrator rights asked for; for all users when it is
 ; run as administrator. /CurrentUser or /AllUsers on the command line choose for themselves,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Builds what the Windows build links against, from Debian's own source packages, with the
 # mingw-w64 cross compiler (posix thread model): Qt 5 (qtbase-opensource-src) static and
 # release, and Intel's decimal floating-point library (intelrdfpmath), from this machine's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Times the start-up of Windows programs under Wine, from `wine PROGRAM` to its window being
 # shown, alternating between them so both meet the same machine; prints the median of each.
 # Runs on the display and Wine prefix in the environment (DISPLAY, WINEPREFIX).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page's core: the desktop's own C++ (the calculate command, what the number fields
 // admit, whether a result is markup) compiled to WebAssembly (core.js loads core.wasm), behind
 // plain functions of texts. The page (page.js) and the suite under Node.js both use it.

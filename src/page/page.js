@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page: the window's form in HTML, on the program's own core (core-api.js). The fields
 // admit what the desktop's fields admit, 增加付款次数 and 减少付款次数 add and remove rows as the
 // desktop does, and 计算 shows the core's boxes as modal dialogs and its result in the pane;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The core as the page's script calls it (core-api.js beside this file): plain C functions
 // over UTF-8 texts, each given as its bytes and their count (so that a text may hold any
 // character, U+0000 included), in memory that the script allocates with the module's malloc;

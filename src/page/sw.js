@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Keeps the page working offline and every visit on one release. At installation it stores
 // this release's files in a cache named after the page's scope and the release, and only a
 // page that names this same release (a server already on the next release makes this

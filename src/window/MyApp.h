@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // How the pieces meet: src/core is the program, standard C++ with no toolkit; src/window (this

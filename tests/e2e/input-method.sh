@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Chinese typed into payclause through a real input method, as a drafter types it, on the X
 # display in DISPLAY: a D-Bus session bus of its own, the input-method daemon with a pinyin
 # engine, the program; in the rule editor (where focus starts) all of the rule selected, the

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What payclause must do when started without a display, checked the same way wherever it is
 # started so: exit status 1 and one line, "payclause: ..." naming DISPLAY (not a crash, a wait
 # for a display that never comes, or a screen of the toolkit's messages). POSIX sh, for the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The X server and the session bus that everything using a real window shares: the typical
 # run, the input methods, the accessibility test and the Windows checks under Wine. Sourced,
 # by bash; the script keeps its own clean-up: each function adds what it starts to the array

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Reads the running program's window as a screen reader does: over a real AT-SPI bus
 # (at-spi2-core), with pyatspi. Every field, the row added by 增加付款次数 included, and the
 # result pane must be named, the rule editor and the result pane described.

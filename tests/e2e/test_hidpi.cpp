@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The window on screens of two densities: the toolkit scales it, so the rule editor's fixed
 // height of 70 is 70 logical pixels, 140 device pixels at 192 dpi.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Runs the built payclause in a real X server (Xvfb), types into its window with xdotool as a
 // user would, presses 计算, and closes the window as a window manager would.
 

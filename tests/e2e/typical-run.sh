@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Runs payclause as a user would, on the display in DISPLAY: amount 1000, tax rate 13, rows 30
 # and 50, 计算, Yes to the remainder question. Checks that the window appears, and the trace it
 # writes to standard output (a file here); leaves a screenshot of the screen. Under Wine

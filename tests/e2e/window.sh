@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What the scripts that use payclause's window as a person would share: finding the window
 # on the X display in DISPLAY, and keys typed into it with xdotool. Sourced, after the script
 # has defined fail.

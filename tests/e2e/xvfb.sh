@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # An X server for the scripts and installed-package tests that use payclause's window: Xvfb
 # on a display it picks itself (tests/e2e/session.sh), exported in DISPLAY and stopped when the
 # script ends (the script's EXIT trap). Sourced.

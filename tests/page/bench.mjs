@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page's weight and speed, measured (not a test: it prints figures):
 //   node bench.mjs PAGE-FOLDER [LIGHTHOUSE-CLI]
 // In Debian's Chromium against the test server on 127.0.0.1:

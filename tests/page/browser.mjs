@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page tried as a user would, in Debian's Chromium and Firefox, headless, against the
 // static server on 127.0.0.1:
 //   node browser.mjs PAGE-FOLDER OUTPUT-FOLDER [chromium|firefox ...]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // What the drivers of the page share (browser.mjs, bench.mjs, paste.mjs): Debian's browsers
 // started headless (or on a display) as this machine allows, and keys pressed as a person
 // presses them.

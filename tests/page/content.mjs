@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // What the page runs and loads, in Chromium and Firefox: markup in a rule that tries to run
 // script or load something (it shows, nothing runs, nothing is fetched, a link goes nowhere),
 // and the page's content security policy (the page runs under it; what it stops is reported).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page's core under Node.js, through the page's own binding (src/page/core-api.js): the
 // calculate command's table of cases and the table of typed edits that the desktop's suite
 // runs too (tests/cases), and texts that hold any character.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page across releases and faults, in Chromium and Firefox: offline after a reload, a new
 // release put on the server of a page that ran the old one (with either kind of validators),
 // the server answering the page with an error, two copies of the page on one host, a download

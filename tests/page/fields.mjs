@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page's fields in Chromium and Firefox as odd input meets them: every refusal of the
 // calculate command's table with its box and nothing changed, the table of typed edits, texts
 // with lone surrogates in each field, and typing and pressing before the core has loaded.

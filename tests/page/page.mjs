@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page as puppeteer drives it in Chromium and Firefox: a page opened with its console
 // kept, keys and text as a person gives them, the typical run by keyboard alone, and what the
 // page shows read back from it.

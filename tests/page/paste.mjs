@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page's copy pasted into LibreOffice Writer, case by case (tests/paste/cases.json), in
 // Chromium or Firefox with a window on the X display in DISPLAY: each case computed in the
 // page, then copied as a person copies it, 复制 (for a case of the whole pane) and Ctrl+C of

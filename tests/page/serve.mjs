@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // A static server for the page on 127.0.0.1, as a plain web server would serve it: the right
 // types, validators (ETag, 304), and a file's .br or .gz beside it where the request accepts
 // that encoding. Counts the bytes it sends, for the benchmark, and keeps the paths asked for.

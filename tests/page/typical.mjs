@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // What every driver of the page expects of it (browser.mjs in Chromium and Firefox, webkit.mjs
 // in WebKit, core.mjs under Node.js): the typical run's trace and result pane, the window's
 // title, the tables of cases, and each check's line with the closing count.

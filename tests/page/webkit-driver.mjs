@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // WebKit as webkit.mjs drives it: WebKitWebDriver on a virtual display, a script run in the
 // page with its promise awaited, the page's console and clipboard recorded as it runs, keys
 // and focus as a person gives them, and the typical run by keyboard.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The page tried as a user would in WebKit, Safari's engine: Debian's WebKitGTK MiniBrowser
 // driven by its WebDriver (WebKitWebDriver, on a virtual X display), against the static server
 // on 127.0.0.1:

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # One case of cases.json pasted into Writer and compared, for a driver in another language
 # (the page's, tests/page/paste.mjs): prints "ok" or what went wrong, exits 0 or 1.
 #   check.py NUMBER PIPE    NUMBER: the case's place in cases.json, from 0

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What a case of cases.json must paste as, in writer.py's form: each paragraph of the
 # document's default style ("Standard"), nothing set on it directly, and its runs as the case
 # gives them (without runs: the whole text, nothing set directly).

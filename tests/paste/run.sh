@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The clause pasted into a real word processor: LibreOffice Writer (Debian's libreoffice-writer,
 # driven over UNO by python3-uno) on a private X display, a new document whose default style is
 # a contract's type, and each case of cases.json copied and then pasted with Writer's default

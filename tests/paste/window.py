@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The window's copy pasted into Writer, case by case (cases.json): the window's copy program
 # (tests/support/copy_clause.cpp) computes the case, selects and copies with Ctrl+C, and keeps
 # the clipboard while writer.py pastes it into a new document; what arrived is compared with

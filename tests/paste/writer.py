@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # LibreOffice Writer as the paste checks drive it, over UNO: a new document whose default
 # paragraph style is a contract's type (a CJK serif at 12 pt), the clipboard pasted with
 # Writer's default paste (what Ctrl+V runs), and what arrived, as JSON on standard output:

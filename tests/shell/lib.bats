@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # The release table and the test summary of scripts/lib.sh, which every release script's
 # loops and verdicts rest on: a table or log they cannot read must fail them, not let them
 # check less and pass.

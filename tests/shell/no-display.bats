@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # tests/e2e/no-display.sh, the one check of what payclause does without a display, shown
 # failing for each way a program can get it wrong, and passing for the right one.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What Orca says of the page in Firefox ESR and in Chromium: the built page (dist/web, from
 # packaging/web/build.sh) through the page's scenario (tests/speech/run.sh), one browser after
 # the other; the transcripts (every key and what was said) in build-speech/transcripts/, and

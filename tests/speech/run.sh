@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What a blind user hears of the window or the page: Debian's Orca on a private desktop
 # (Xvfb, a D-Bus session bus and the accessibility bus, openbox), its speech captured as text
 # by speech-dispatcher, and the program driven by keys (tests/speech/speech.py plays

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """The keys of each run and what must be heard after each (speech.py plays them). A step's
 texts are the window's own, compared white space aside; Orca's words for roles are its
 Chinese ones (文本 text, 按钮 button, 只读 read-only, 通知 notification, 警告 alert)."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """What a blind user hears: keys pressed one at a time on a private desktop where Orca runs, and
 after each key what Orca said, from both of its records: its debug file's SPEECH OUTPUT lines
 (its words exactly) and what the synthesiser received (speech-dispatcher's capture module, one

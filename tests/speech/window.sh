@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # What Orca says of the window, built with Qt 5 (as it ships) and with Qt 6: each build's
 # program through the window's scenario (tests/speech/run.sh), one after the other; the
 # transcripts (every key and what was said) in build-speech/transcripts/, and printed.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """The running payclause as a screen reader finds it over the AT-SPI bus: its application
 object, and every object of its window in turn. Run with /usr/bin/python3 (pyatspi)."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """What a screen reader reads from the running payclause over the AT-SPI bus: the role and name
 of every text field and label of its window, one per line, after pressing 增加付款次数 once
 through the button's own action. Run with /usr/bin/python3 (pyatspi)."""

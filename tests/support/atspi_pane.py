@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 """Prints the text of the running payclause's result pane (计算结果), or of the text field of
 the accessible name given as the argument (规则, the rule editor), as a screen reader reads it
 over the AT-SPI bus, one line of it per line. Run with /usr/bin/python3 (pyatspi)."""

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The window as the paste checks use it: shown on the display, the rule and fields set, 计算
 // pressed (Yes to a remainder question), the pane's text selected (all with Ctrl+A, or the
 // characters [FROM, TO)) and copied with Ctrl+C, onto the display's real clipboard. Says

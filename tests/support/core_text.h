@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The core's texts are UTF-8; the tests keep their tables as QString and compare as QString,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "stdio_probe.h"
 
 // Where the system tells no one about a file being opened for reading: Windows reports

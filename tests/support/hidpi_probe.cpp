@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Shows the window as the program does (high-DPI scaling enabled before the application object)
 // and reports its device-pixel ratio and the rule editor's height in device pixels, for
 // test_hidpi: "ratio R editor H device pixels".

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The payclause developers
+# SPDX-License-Identifier: MIT
 # Runs one Qt Test program with its log written to a file, then prints the log, for CTest to
 # keep: under Wine a test program's own standard output does not reach CTest, and the log is
 # where each skip gives its reason. The exit status is the program's.

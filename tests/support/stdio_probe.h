@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the tests do to the process's standard output, and how they see files being opened,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The POSIX part of the standard-output probe (stdio_probe_posix.cpp), under the Linux side

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Starts a program with its standard output closed, or pointed at a pipe whose reader is gone,
 // in place of itself (same process). Usage: stdout_as closed|unread PROGRAM [ARGUMENT...]
 

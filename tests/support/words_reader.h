@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Test-only: reads financial upper-case words back into an amount, written independently of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // Asks an X11 window to close, as a window manager's close button does: sends it the
 // WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol. Usage: xclose WINDOW-ID
 

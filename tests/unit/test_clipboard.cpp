@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // What the result pane puts on the clipboard, copied as a person copies it (Ctrl+A or a
 // selection, then Ctrl+C): the formats offered, the plain text and the HTML, compared whole.
 #include "MyApp.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // The calculate command without a window: the shared table of cases (tests/cases/calculate.json,
 // which the page's core runs under Node.js too), and what the command writes on standard output.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 // What the core says the number fields admit, and whether it says a result shows as markup,
 // held equal to what the toolkit's own validators and text panes decide: over every text up to
 // a few characters long from the characters that matter, and over a random sample of longer

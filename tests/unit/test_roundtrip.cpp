@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "ChangeMoney.h"
 #include "core_text.h"
 #include "words_reader.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "ChangeMoney.h"
 #include "CoreBridge.h"
 #include "core_text.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The percentage fields' validator with Qt 6, which has no QRegExp in its widgets: a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "schedule.h"
 
 #include "ChangeMoney.h"
@@ -192,9 +195,11 @@ void appendValue(std::string &out, const Mondel &m, Placeholder p)
     const Model &r = record(m);
     switch (p) {
     case Placeholder::Rate:
-        return r.rate.appendTo(out);
+        r.rate.appendTo(out);
+        return;
     case Placeholder::LowMoney:
-        return r.lowMoney.appendTo(out);
+        r.lowMoney.appendTo(out);
+        return;
     case Placeholder::UpMoney:
         out += r.upMoney;
         return;
@@ -207,9 +212,11 @@ void appendValue(std::string &out, const Mondel &m, Placeholder p)
         out += t.tax_rate;
         return;
     case Placeholder::AmountNotax:
-        return t.amount_notax.appendTo(out);
+        t.amount_notax.appendTo(out);
+        return;
     default:
-        return t.amount_tax.appendTo(out);
+        t.amount_tax.appendTo(out);
+        return;
     }
 }
 

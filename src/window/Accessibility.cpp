@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "Accessibility.h"
 #include "AccessibleText.h"
 
@@ -59,7 +62,8 @@ QAccessibleInterface *interfaceOf(const QString &className, QObject *object)
 // been reported focused wait: when its focus is reported, they are dropped (a screen reader
 // reads the caret and the selection of the object it is given the focus of), and otherwise
 // they go once the events under way are done. The toolkit's update handler is a plain
-// function, so what it holds lives here.
+// function, so what it holds is reached through one function, made when first used (not at
+// the program's start, before the application object).
 struct HeldEvent
 {
     QPointer<QObject> object;
@@ -67,8 +71,16 @@ struct HeldEvent
     int first; // the caret's position, or the selection's start
     int last;  // the selection's end
 };
-QPointer<QObject> lastFocused;
-QVector<HeldEvent> held;
+struct FocusOrder
+{
+    QPointer<QObject> lastFocused;
+    QVector<HeldEvent> held;
+};
+FocusOrder &focusOrder()
+{
+    static FocusOrder order;
+    return order;
+}
 
 void inOrder(QAccessibleEvent *event);
 
@@ -82,7 +94,7 @@ void forward(QAccessibleEvent *event)
 
 void releaseHeld()
 {
-    const QVector<HeldEvent> events = std::exchange(held, {});
+    const QVector<HeldEvent> events = std::exchange(focusOrder().held, {});
     for (const HeldEvent &e : events) {
         if (!e.object)
             continue;
@@ -99,6 +111,7 @@ void releaseHeld()
 void inOrder(QAccessibleEvent *event)
 {
     QObject *object = event->object();
+    auto &[lastFocused, held] = focusOrder();
     if (event->type() == QAccessible::Focus) {
         lastFocused = object;
         held.erase(std::remove_if(held.begin(), held.end(),
@@ -110,8 +123,9 @@ void inOrder(QAccessibleEvent *event)
     const bool caret = event->type() == QAccessible::TextCaretMoved;
     const bool selection = event->type() == QAccessible::TextSelectionChanged;
     if ((caret || selection) && object && object != lastFocused) {
+        // Released on the application's event loop: never after the application is gone.
         if (held.isEmpty())
-            QTimer::singleShot(0, &releaseHeld);
+            QTimer::singleShot(0, QCoreApplication::instance(), &releaseHeld);
         if (caret) {
             const int at = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
             held.append({object, event->type(), at, at});

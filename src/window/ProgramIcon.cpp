@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #include "ProgramIcon.h"
 
 #include "SizedIconEngine.h"
@@ -71,8 +74,12 @@ protected:
     }
 
 private:
+    // Copied only by clone().
+    ProgramIconEngine(const ProgramIconEngine &) = default;
+    ProgramIconEngine &operator=(const ProgramIconEngine &) = delete;
+
     // The drawn size that serves a request: the smallest at least as large, else the largest.
-    int drawnSizeFor(const QSize &size) const
+    int drawnSizeFor(QSize size) const
     {
         const int side = std::min(size.width(), size.height());
         for (int drawn : sizes_) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QIconEngine>
@@ -13,5 +16,10 @@ public:
     }
 
 protected:
+    // Copied only by a subclass's clone(): a copy through this class would slice.
+    SizedIconEngine() = default;
+    SizedIconEngine(const SizedIconEngine &) = default;
+    SizedIconEngine &operator=(const SizedIconEngine &) = delete;
+
     virtual QList<QSize> drawnSizes() const = 0;
 };

@@ -19,7 +19,11 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool hasClauseToCopy() const;
+
     bool markup_ = false;
 };

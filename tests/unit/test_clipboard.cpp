@@ -9,7 +9,11 @@
 #include "quiet.h"
 #include "stdio_probe.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,8 +31,11 @@ QString u(const char *s)
     return QString::fromUtf8(s);
 }
 
-const char *kHead = "<html><head><meta charset=\"utf-8\"></head><body>";
-const char *kTail = "</body></html>";
+const char *kHead = "<html><head><meta charset=\"utf-8\"></head><body><!--StartFragment-->";
+const char *kTail = "<!--EndFragment--></body></html>";
+
+// What the clipboard holds before each copy: a copy of nothing leaves it.
+const QString kLeftAlone = QStringLiteral("之前的");
 
 QString html(const char *body)
 {
@@ -69,7 +76,7 @@ class TestClipboard : public QObject
     // Selects [from, to) of the pane's text (to < 0: Ctrl+A) and presses Ctrl+C.
     const QMimeData *copied(int from, int to)
     {
-        QGuiApplication::clipboard()->clear();
+        QGuiApplication::clipboard()->setText(kLeftAlone);
         pane()->setFocus();
         if (to < 0) {
             QTest::keyClick(pane(), Qt::Key_A, Qt::ControlModifier);
@@ -100,7 +107,7 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to"); // -1: Ctrl+A
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("text"); // kLeftAlone: the clipboard left as it was
         QTest::addColumn<QString>("html"); // empty: no HTML offered
 
         const QString typical = u(
@@ -118,9 +125,10 @@ private slots:
         QTest::newRow("across a line break")
             << QString() << "13" << typicalRows << second - 10 << second + 5
             << u("税额为：34.51\n付款比例：") << QString();
+        // Nothing that shows: the clipboard is left as it was.
         QTest::newRow("the closing newline alone selected")
-            << QString() << "13" << typicalRows << typical.size() << typical.size() + 1 << u("")
-            << QString();
+            << QString() << "13" << typicalRows << typical.size() << typical.size() + 1
+            << kLeftAlone << QString();
         QTest::newRow("a rule of two lines")
             << u("第$rate期\n金额$lowMoney元") << "" << QStringList{"40", "60"} << 0 << -1
             << u("第40期\n金额400.00元\n第60期\n金额600.00元") << QString();
@@ -152,6 +160,60 @@ private slots:
         QTest::newRow("markup: a heading keeps its level, not the pane's size")
             << u("<h2>第$rate期</h2>") << "" << QStringList{"100"} << 0 << -1 << u("第100期")
             << html("<h2>第100期</h2>");
+        // A table as rows and cells: a tab between cells, a line break after each row, and in
+        // HTML the rule's table without the pane's borders or widths.
+        QTest::newRow("markup: a table, whole")
+            << u("<table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table>") << ""
+            << QStringList{"40", "60"} << 0 << -1 << u("第40期\t400.00\n第60期\t600.00")
+            << html("<table><tr><td>第40期</td><td>400.00</td></tr></table>"
+                    "<table><tr><td>第60期</td><td>600.00</td></tr></table>");
+        QTest::newRow("markup: a table of two rows with markup in a cell")
+            << u("<table border=\"1\" width=\"100%\"><tr><td><b>第$rate期</b></td></tr>"
+                 "<tr><td>$lowMoney</td></tr></table>")
+            << "" << QStringList{"100"} << 0 << -1 << u("第100期\n1000.00")
+            << html("<table><tr><td><b>第100期</b></td></tr><tr><td>1000.00</td></tr></table>");
+        // A colour only as the pane paints it.
+        QTest::newRow("markup: a transparent background is no colour")
+            << u("<span style=\"background-color:transparent\">第$rate期</span> $lowMoney") << ""
+            << QStringList{"100"} << 0 << -1 << u("第100期 1000.00") << html("第100期 1000.00");
+        QTest::newRow("markup: colours the pane does not paint, and one it does")
+            << u("<font color=\"nonsense\">甲</font><span style=\"color:transparent\">乙</span>"
+                 "<span style=\"color:rgba(255,0,0,0)\">丙</span><font color=\"red\">丁</font>"
+                 "<span style=\"background-color:#ff0\">戊</span>$rate")
+            << "" << QStringList{"100"} << 0 << -1 << u("甲乙丙丁戊100")
+            << html("甲乙丙<span style=\"color:#ff0000\">丁</span>"
+                    "<span style=\"background-color:#ffff00\">戊</span>100");
+        QTest::newRow("markup: a line break in a font's name, removed")
+            << u("<font face=\"a&#10;b\" color=\"red\">字</font>$rate") << "" << QStringList{"100"}
+            << 0 << -1 << u("字100")
+            << html("<span style=\"font-family:'ab';color:#ff0000\">字</span>100");
+        QTest::newRow("markup: a size no word processor takes is left out")
+            << u("<span style=\"font-size:100000pt\">大</span><span style=\"font-size:14pt\">中</span>"
+                 "$rate")
+            << "" << QStringList{"100"} << 0 << -1 << u("大中100")
+            << html("大<span style=\"font-size:14pt\">中</span>100");
+        QTest::newRow("markup: code, tt, kbd and samp as the generic monospace")
+            << u("<p><code>c</code><tt>t</tt><kbd>k</kbd><samp>s</samp>$rate</p>") << ""
+            << QStringList{"100"} << 0 << -1 << u("ctks100")
+            << html("<span style=\"font-family:monospace\">ctks</span>100");
+        QTest::newRow("markup: pre keeps its spaces and tab")
+            << u("<pre>a    b\tc $rate</pre>") << "" << QStringList{"100"} << 0 << -1
+            << u("a    b\tc 100")
+            << html("<pre><span style=\"font-family:monospace\">a    b\tc 100</span></pre>");
+        // The clause's end: no empty paragraph, no trailing space, inside inline markup too.
+        QTest::newRow("markup: a closing <br> inside bold")
+            << u("<b>第$rate期<br></b>") << "" << QStringList{"40", "60"} << 0 << -1
+            << u("第40期\n第60期") << html("<b>第40期<br>第60期</b>");
+        QTest::newRow("markup: an unclosed bold, no space at the end")
+            << u("<b>第$rate期") << "" << QStringList{"40", "60"} << 0 << -1 << u("第40期 第60期")
+            << html("<b>第40期 第60期</b>");
+        // Part of a paragraph: its characters' formatting, not its heading; all of it: the heading.
+        QTest::newRow("markup: two digits of a heading, no heading")
+            << u("<h1>第$rate期付款</h1>") << "" << QStringList{"40"} << 1 << 3 << u("40")
+            << html("<font size=\"6\"><b>40</b></font>");
+        QTest::newRow("markup: a whole heading and the next line")
+            << u("<h1>第$rate期付款</h1>") << "" << QStringList{"40", "60"} << 0 << -1
+            << u("第40期付款\n第60期付款") << html("<h1>第40期付款</h1><h1>第60期付款</h1>");
         QTest::newRow("markup: part of a bold word")
             << u("<p><b>第$rate期</b>付款</p>") << "" << QStringList{"100"} << 1 << 6
             << u("100期付") << html("<b>100期</b>付");
@@ -182,13 +244,52 @@ private slots:
         QCOMPARE(pane()->toPlainText(), shown);
     }
 
+    // A result with nothing that shows: Ctrl+A, Ctrl+C and the context menu's copy leave the
+    // clipboard as it was.
+    void copiesNothingThatDoesNotShow()
+    {
+        compute(u("<b></b>"), "1000", "", {"100"});
+        QGuiApplication::clipboard()->setText(kLeftAlone);
+        pane()->setFocus();
+        QTest::keyClick(pane(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kLeftAlone);
+    }
+
+    // The pane follows no link, so its menu offers no link's address; copy and select all stay.
+    void menuOffersNoLinkAddress()
+    {
+        compute(u("<a href=\"javascript:alert(1)\">第$rate期</a>"), "1000", "", {"100"});
+        QTest::keyClick(pane(), Qt::Key_A, Qt::ControlModifier);
+        const QRect link = pane()->cursorRect(QTextCursor(pane()->document()));
+        const QPoint at = link.center() + QPoint(4, 0);
+        QMenu *menu = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QStringList names;
+            if (menu) {
+                for (QAction *action : menu->actions())
+                    names << action->objectName();
+                menu->close();
+            }
+            QCOMPARE(names.contains(u("link-copy")), false);
+            QCOMPARE(names.contains(u("edit-copy")), true);
+            QCOMPARE(names.contains(u("select-all")), true);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pane()->viewport(), &event);
+        QTRY_VERIFY(menu);
+        // Under the mouse there was a link: the toolkit's own menu would offer its address.
+        QVERIFY(!pane()->anchorAt(at).isEmpty());
+    }
+
     // Nothing selected, nothing computed yet: the clipboard is left alone.
     void copiesNothingWithoutASelection()
     {
-        QGuiApplication::clipboard()->setText(u("之前的"));
+        QGuiApplication::clipboard()->setText(kLeftAlone);
         pane()->setFocus();
         QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u("之前的"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), kLeftAlone);
     }
 };
 

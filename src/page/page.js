@@ -286,8 +286,16 @@ function shownMarkup(html) {
         const name = node.localName;
         if (DROPPED.has(name))
           continue;
+        if (name === 'img') {
+          // Not shown, but where the desktop keeps its place (as an object character), which
+          // the copy takes into account: an empty mark.
+          const mark = document.createElement('span');
+          mark.dataset.object = '';
+          to.append(mark);
+          continue;
+        }
         if (!SHOWN.has(name)) {
-          copy(node, to); // its text and what it holds, without itself (html, body, qt, img ...)
+          copy(node, to); // its text and what it holds, without itself (html, body, qt ...)
           continue;
         }
         const element = document.createElement(name);
@@ -295,6 +303,12 @@ function shownMarkup(html) {
           if (ATTRIBUTES.has(attribute))
             element.setAttribute(attribute, value);
         }
+        // Kept for the copy, which copies what the desktop shows of them; the page applies
+        // neither.
+        if (node.hasAttribute('style'))
+          element.dataset.style = node.getAttribute('style');
+        if (name === 'a' && node.hasAttribute('href'))
+          element.dataset.link = '';
         copy(node, element);
         to.append(element);
       }
@@ -325,18 +339,95 @@ function showResult(text, markup) {
 
 // As the window's copy does (ClauseClipboard.h), however the pane is copied (复制, Ctrl+C or ⌘C,
 // the context menu, a long press's copy): the selected lines as plain text, without the
-// result's closing newline when the selection reaches the end; for a markup rule, HTML as well
-// with the user's own markup as the pane shows it and nothing of the page's (no font, size,
-// colour or margin of its own, no link target). Each line a <div>, which word processors take
-// as a paragraph of their own default style (a <p> becomes a "body text" style), the last one
-// bare, so that it joins the paragraph it is pasted into and no empty paragraph follows.
+// result's closing newline when the selection reaches the end, a table's cells separated by a
+// tab and its rows ending with a line break; for a markup rule, HTML as well with the user's
+// own markup as the desktop's pane shows it and nothing of the page's: a colour only as the
+// desktop paints it (#rrggbb), a font by its name alone (code, tt, kbd, samp and pre as the
+// generic monospace), a size only up to what word processors take, a table as a table, a
+// whole heading as a heading (part of one as its characters), preformatted lines as <pre>.
+// Each other line a <div>, which word processors take as a paragraph of their own default
+// style (a <p> becomes a "body text" style), the last one bare, so that it joins the paragraph
+// it is pasted into; no empty paragraph or space ends the clause.
 const BLOCKS = new Set(['address', 'blockquote', 'caption', 'center', 'dd', 'div', 'dl', 'dt', 'h1',
   'h2', 'h3', 'h4', 'h5', 'h6', 'hr', 'li', 'ol', 'p', 'pre', 'table', 'tbody', 'td', 'tfoot', 'th',
   'thead', 'tr', 'ul']);
-// The markup a shown element stands for in what is copied (the rest copy their text alone).
-const INLINE = { b: 'b', strong: 'b', i: 'i', em: 'i', cite: 'i', dfn: 'i', var: 'i', u: 'u', s: 's',
-  sub: 'sub', sup: 'sup' };
-const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+// The weight and size the desktop's toolkit gives a heading's text, the size as an HTML size
+// (normal: 3); its sixth level has neither.
+const HEADINGS = { h1: 6, h2: 5, h3: 4, h4: 3, h5: 2, h6: null };
+const MONOSPACE = new Set(['code', 'tt', 'kbd', 'samp', 'pre']);
+const ITALIC = new Set(['i', 'em', 'cite', 'dfn', 'var', 'address']);
+const LARGEST_POINT_SIZE = 999;
+// The colour names the desktop's toolkit knows: SVG's.
+const COLOUR_NAMES = new Set(('aliceblue antiquewhite aqua aquamarine azure beige bisque black ' +
+  'blanchedalmond blue blueviolet brown burlywood cadetblue chartreuse chocolate coral ' +
+  'cornflowerblue cornsilk crimson cyan darkblue darkcyan darkgoldenrod darkgray darkgreen ' +
+  'darkgrey darkkhaki darkmagenta darkolivegreen darkorange darkorchid darkred darksalmon ' +
+  'darkseagreen darkslateblue darkslategray darkslategrey darkturquoise darkviolet deeppink ' +
+  'deepskyblue dimgray dimgrey dodgerblue firebrick floralwhite forestgreen fuchsia gainsboro ' +
+  'ghostwhite gold goldenrod gray grey green greenyellow honeydew hotpink indianred indigo ivory ' +
+  'khaki lavender lavenderblush lawngreen lemonchiffon lightblue lightcoral lightcyan ' +
+  'lightgoldenrodyellow lightgray lightgreen lightgrey lightpink lightsalmon lightseagreen ' +
+  'lightskyblue lightslategray lightslategrey lightsteelblue lightyellow lime limegreen linen ' +
+  'magenta maroon mediumaquamarine mediumblue mediumorchid mediumpurple mediumseagreen ' +
+  'mediumslateblue mediumspringgreen mediumturquoise mediumvioletred midnightblue mintcream ' +
+  'mistyrose moccasin navajowhite navy oldlace olive olivedrab orange orangered orchid ' +
+  'palegoldenrod palegreen paleturquoise palevioletred papayawhip peachpuff peru pink plum ' +
+  'powderblue purple red rosybrown royalblue saddlebrown salmon sandybrown seagreen seashell ' +
+  'sienna silver skyblue slateblue slategray slategrey snow springgreen steelblue tan teal ' +
+  'thistle tomato turquoise violet wheat white whitesmoke yellow yellowgreen').split(' '));
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+  .replace(/"/g, '&quot;');
+const hex2 = (n) => Math.min(255, Math.max(0, n)).toString(16).padStart(2, '0');
+let colourCanvas = null;
+
+// A colour as the desktop's toolkit reads it, as #rrggbb, or null for one it does not paint
+// (unreadable, transparent, none of it opaque): an SVG name in any case and with spaces, or '#'
+// with 3, 6, 8 (alpha first), 9 or 12 hexadecimal digits; in a style also rgb() and rgba().
+function paintedColour(value, inStyle) {
+  const v = value.trim();
+  const hex = /^#([0-9a-f]+)$/i.exec(v);
+  if (hex) {
+    const d = hex[1];
+    const at = (k, n) => parseInt(d.substr(k, n), 16);
+    let rgb;
+    let alpha = 255;
+    if (d.length === 3)
+      rgb = [at(0, 1) * 17, at(1, 1) * 17, at(2, 1) * 17];
+    else if (d.length === 6)
+      rgb = [at(0, 2), at(2, 2), at(4, 2)];
+    else if (d.length === 8)
+      [alpha, ...rgb] = [at(0, 2), at(2, 2), at(4, 2), at(6, 2)];
+    else if (d.length === 9)
+      rgb = [at(0, 3) >> 4, at(3, 3) >> 4, at(6, 3) >> 4];
+    else if (d.length === 12)
+      rgb = [at(0, 4) >> 8, at(4, 4) >> 8, at(8, 4) >> 8];
+    else
+      return null;
+    return alpha === 0 ? null : `#${rgb.map(hex2).join('')}`;
+  }
+  const fn = inStyle && /^rgba?\(([^)]*)\)$/i.exec(v);
+  if (fn) {
+    const parts = fn[1].split(',').map((p) => p.trim());
+    if (parts.length < 3 || parts.length > 4)
+      return null;
+    const rgb = parts.slice(0, 3).map((p) => (p.endsWith('%') ? Math.round(parseFloat(p) * 2.55) : parseInt(p, 10)));
+    if (rgb.some(Number.isNaN) || (parts.length === 4 && !(Number(parts[3]) > 0)))
+      return null;
+    return `#${rgb.map(hex2).join('')}`;
+  }
+  const name = v.replace(/\s/g, '').toLowerCase();
+  if (!COLOUR_NAMES.has(name))
+    return null;
+  colourCanvas ??= document.createElement('canvas').getContext('2d');
+  colourCanvas.fillStyle = '#000000';
+  colourCanvas.fillStyle = name;
+  return colourCanvas.fillStyle;
+}
+
+// A font's name alone: no control character, and nothing that could end the quoted name or
+// its attribute.
+const familyName = (name) => name.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}"'\\;<>&]/gu, '')
+  .replace(/\s+/g, ' ').trim();
 
 // A <font>'s size as an HTML size from 1 to 7 ("+1" is one above the normal 3), or null.
 function fontSize(value) {
@@ -344,31 +435,306 @@ function fontSize(value) {
   return Number.isNaN(size) ? null : Math.min(7, Math.max(1, size));
 }
 
-// The opening and closing markup an element of the pane stands for.
-function wrapping(element) {
+// What an element of the pane sets on the characters it holds, as the desktop's toolkit reads
+// the rule's markup (its tags, a <font>'s attributes, the style attribute it kept).
+function formatOf(element, inherited) {
   const name = element.localName;
-  if (INLINE[name])
-    return [`<${INLINE[name]}>`, `</${INLINE[name]}>`];
-  let open = '', close = '';
-  const size = name === 'big' ? 4 : name === 'small' ? 2 : name === 'font' ? fontSize(element.getAttribute('size') ?? '') : null;
+  const f = { ...inherited };
+  if (name === 'b' || name === 'strong' || name === 'th')
+    f.bold = true;
+  // A heading's weight and size, which its text takes but a table in it does not.
+  if (HEADINGS[name]) {
+    f.headingBold = true;
+    f.headingSize = HEADINGS[name];
+  }
+  if (ITALIC.has(name))
+    f.italic = true;
+  if (name === 'u')
+    f.underline = true;
+  if (name === 's')
+    f.strike = true;
+  if (name === 'sup' || name === 'sub')
+    f.align = name;
+  if (name === 'big' || name === 'small')
+    f.size = name === 'big' ? 4 : 2;
+  if (MONOSPACE.has(name))
+    f.family = 'monospace';
+  if (name === 'a' && 'link' in element.dataset) // a link's colour and underline are the pane's
+    f.link = true;
   if (name === 'font') {
-    const style = [];
     const face = element.getAttribute('face');
-    if (face)
-      style.push(`font-family:'${face.split(',')[0].trim().replace(/["'\\;<>&]/g, '')}'`);
+    if (face !== null)
+      f.family = `'${familyName(face.split(',')[0])}'`;
     const color = element.getAttribute('color');
-    if (color && /^#?[0-9a-z]+$/i.test(color))
-      style.push(`color:${escapeHtml(color)}`);
-    if (style.length) {
-      open += `<span style="${style.join(';')}">`;
-      close = '</span>' + close;
+    if (color !== null)
+      f.color = paintedColour(color, false);
+    const size = fontSize(element.getAttribute('size') ?? '');
+    if (size !== null)
+      f.size = size;
+  }
+  for (const declaration of (element.dataset.style ?? '').split(';')) {
+    const colon = declaration.indexOf(':');
+    if (colon < 0)
+      continue;
+    const property = declaration.slice(0, colon).trim().toLowerCase();
+    const value = declaration.slice(colon + 1).trim();
+    const lower = value.toLowerCase();
+    if (property === 'color')
+      f.color = paintedColour(value, true);
+    else if (property === 'background-color' || property === 'background')
+      f.background = paintedColour(value, true);
+    else if (property === 'font-family')
+      f.family = `'${familyName(value.split(',')[0].replace(/["']/g, ''))}'`;
+    else if (property === 'font-size' && /^\d+(\.\d+)?pt$/.test(lower))
+      f.points = Number(lower.slice(0, -2));
+    else if (property === 'font-weight')
+      f.bold = lower === 'bold' || (/^\d+$/.test(lower) && Number(lower) > 400);
+    else if (property === 'font-style')
+      f.italic = lower === 'italic' || lower === 'oblique';
+    else if (property === 'text-decoration') {
+      f.underline = lower.includes('underline');
+      f.strike = lower.includes('line-through');
+    } else if (property === 'vertical-align')
+      f.align = lower === 'super' ? 'sup' : lower === 'sub' ? 'sub' : null;
+  }
+  return f;
+}
+
+// The markup a run of characters with this format is copied with, in the window's order; within
+// a whole heading, its size and weight are the heading's.
+function wrapped(text, f, asHeading) {
+  let html = escapeHtml(text).replace(/\n/g, '<br>');
+  const wrap = (tag, attributes = '') => { html = `<${tag}${attributes}>${html}</${tag}>`; };
+  if (f.align)
+    wrap(f.align);
+  if (f.strike)
+    wrap('s');
+  if (f.underline && !f.link)
+    wrap('u');
+  if (f.italic)
+    wrap('i');
+  const bold = f.bold ?? f.headingBold;
+  const size = f.size ?? f.headingSize;
+  if (bold && !asHeading)
+    wrap('b');
+  if (size && size !== 3 && !asHeading)
+    wrap('font', ` size="${size}"`);
+  const style = [];
+  if (f.family && f.family !== "''")
+    style.push(`font-family:${f.family}`);
+  if (f.points > 0 && f.points <= LARGEST_POINT_SIZE)
+    style.push(`font-size:${f.points}pt`);
+  if (f.color && !f.link)
+    style.push(`color:${f.color}`);
+  if (f.background)
+    style.push(`background-color:${f.background}`);
+  if (style.length)
+    wrap('span', ` style="${style.join(';')}"`);
+  return html;
+}
+
+// What of the pane a selection holds, as the desktop's pane makes it of a table: from one of its
+// cells to another, the rectangle of cells between them, each whole; from inside a table to
+// outside it, the whole table. { part(text node) -> [from, to), has(node), cells }
+function chosen(range) {
+  const cellOf = (node) => {
+    for (let n = node; n && n !== pane; n = n.parentNode) {
+      if (n.localName === 'td' || n.localName === 'th')
+        return n;
+    }
+    return null;
+  };
+  const tablesOf = (node) => {
+    const list = [];
+    for (let n = node; n && n !== pane; n = n.parentNode) {
+      if (n.localName === 'table')
+        list.unshift(n); // outermost first
+    }
+    return list;
+  };
+  const first = cellOf(range.startContainer);
+  const last = cellOf(range.endContainer);
+  if (first && last && first !== last && first.closest('table') === last.closest('table')) {
+    const table = first.closest('table');
+    const rowOf = (cell) => [...table.rows].indexOf(cell.parentNode);
+    const rows = [rowOf(first), rowOf(last)].sort((a, b) => a - b);
+    const columns = [first.cellIndex, last.cellIndex].sort((a, b) => a - b);
+    const inside = (node) => {
+      const cell = cellOf(node);
+      if (!cell || cell.closest('table') !== table)
+        return false;
+      const row = rowOf(cell);
+      return row >= rows[0] && row <= rows[1] && cell.cellIndex >= columns[0] && cell.cellIndex <= columns[1];
+    };
+    return { part: (node) => (inside(node) ? [0, node.data.length] : [0, 0]), has: inside, cells: true };
+  }
+  const whole = range.cloneRange();
+  for (const table of tablesOf(range.startContainer)) {
+    if (!table.contains(range.endContainer)) {
+      whole.setStartBefore(table);
+      break;
     }
   }
-  if (size !== null && size !== 3) {
-    open += `<font size="${size}">`;
-    close = '</font>' + close;
+  for (const table of tablesOf(range.endContainer)) {
+    if (!table.contains(range.startContainer)) {
+      whole.setEndAfter(table);
+      break;
+    }
   }
-  return [open, close];
+  return { part: (node) => selectedPart(whole, node), has: (node) => whole.intersectsNode(node),
+    cells: false, range: whole };
+}
+
+// The selected part [from, to) of a text node, as the range holds it.
+function selectedPart(range, node) {
+  let from = 0;
+  let to = node.data.length;
+  if (range.startContainer === node)
+    from = range.startOffset;
+  else if (range.comparePoint(node, 0) < 0)
+    from = to;
+  if (range.endContainer === node)
+    to = range.endOffset;
+  else if (range.comparePoint(node, node.data.length) > 0)
+    to = 0;
+  return [from, Math.max(from, to)];
+}
+
+// The lines of a markup pane as the desktop lays them out (a block element starts one, <br>
+// breaks one, white space folds outside <pre>), each with the runs of it that the range
+// holds: [{ pieces: [{ text, format }], kind, heading, table, row, column, whole }].
+function linesOf(selection) {
+  const lines = [];
+  let line = null;
+  let table = null;
+  let tables = 0;
+  // A new line, or the current one where nothing has gone into it yet (not a table's cell).
+  const start = (kind, heading, apart = false) => {
+    if (line && !apart && !line.shown && line.table === (table?.id ?? null) && !line.cell) {
+      Object.assign(line, { kind, heading, closed: false });
+      return;
+    }
+    if (line)
+      trimEnd();
+    line = { pieces: [], kind, heading, table: table?.id ?? null, row: table?.row ?? 0,
+      column: table?.column ?? 0, cell: apart && table !== null, selected: 0, shown: 0, last: '',
+      lastSelected: false, closed: false, touched: false };
+    lines.push(line);
+  };
+  const add = (text, format, selected, apart = false) => {
+    line.shown += text.length;
+    line.last = text[text.length - 1];
+    line.lastSelected = selected;
+    if (!selected)
+      return;
+    line.selected += text.length;
+    const last = line.pieces[line.pieces.length - 1];
+    if (last && last.format === format && !last.apart && !apart)
+      last.text += text;
+    else
+      line.pieces.push({ text, format, apart });
+  };
+  // A space that ends a line or stands before a line break shows as nothing.
+  const trimEnd = () => {
+    if (line.kind === 'pre' || line.last !== ' ')
+      return;
+    line.shown--;
+    line.last = '';
+    if (line.lastSelected) {
+      const last = line.pieces[line.pieces.length - 1];
+      last.text = last.text.slice(0, -1);
+      line.selected--;
+    }
+  };
+  // The rest of a block, after a block inside it, goes on in a line of its own.
+  const reopen = (kind) => {
+    if (line.closed)
+      start(kind === 'pre' ? 'pre' : 'line', 0);
+  };
+  const walk = (node, format, kind, heading) => {
+    for (const child of node.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) {
+        const [from, to] = selection.part(child);
+        const data = child.data;
+        for (let k = 0; k < data.length;) {
+          let end = k + 1;
+          let text = data[k];
+          if (kind !== 'pre' && /[ \t\n\r\f]/.test(text)) {
+            while (end < data.length && /[ \t\n\r\f]/.test(data[end]))
+              end++;
+            text = ' ';
+            if (line.closed || !line.shown || line.last === ' ' || line.last === '\n') {
+              k = end;
+              continue;
+            }
+          } else if (kind === 'pre' && text === '\n') {
+            line.closed = true;
+            k = end;
+            continue;
+          }
+          reopen(kind);
+          add(text, format, k >= from && k < to);
+          k = end;
+        }
+      } else if (child.nodeType === Node.ELEMENT_NODE) {
+        const name = child.localName;
+        const f = formatOf(child, format);
+        if ('object' in child.dataset) {
+          // An image's place: no character of its own in the copy, but the line is not empty.
+          reopen(kind);
+          line.shown++;
+          line.last = '\ufffc';
+          line.lastSelected = false;
+          if (selection.has(child))
+            line.selected++;
+        } else if (name === 'br') {
+          reopen(kind);
+          trimEnd();
+          add('\n', format, selection.has(child), true);
+        } else if (name === 'table') {
+          // A table's cells take the characters' format around it, but not a heading's.
+          const outer = table;
+          table = { id: ++tables, row: -1, column: 0 };
+          const { headingBold, headingSize, ...around } = format;
+          walk(child, formatOf(child, around), kind, heading);
+          table = outer;
+          start('line', 0, true);
+          line.closed = true;
+        } else if (name === 'tr' && table) {
+          table.row++;
+          table.column = -1;
+          walk(child, f, kind, heading);
+        } else if ((name === 'td' || name === 'th') && table) {
+          table.column++;
+          start('line', 0, true);
+          walk(child, f, 'line', 0);
+          trimEnd();
+          line.touched ||= selection.has(child);
+          line.closed = true;
+        } else if (BLOCKS.has(name)) {
+          const level = name in HEADINGS ? Number(name[1]) : heading;
+          const inner = name === 'pre' || kind === 'pre' ? 'pre' : 'line';
+          start(inner, level, name === 'hr');
+          walk(child, f, inner, level);
+          line.touched ||= selection.has(child);
+          // What follows a <div> or an <address> goes on in its line; after any other block,
+          // in a line of its own.
+          if (name !== 'div' && name !== 'address') {
+            trimEnd();
+            line.closed = true;
+          }
+        } else {
+          walk(child, f, kind, heading);
+        }
+      }
+    }
+  };
+  start('line', 0);
+  walk(pane, {}, 'line', 0);
+  trimEnd();
+  for (const l of lines)
+    l.whole = l.selected === l.shown;
+  return lines.filter((l) => l.selected > 0 || (l.shown === 0 && l.touched));
 }
 
 function clauseOf(range) {
@@ -381,68 +747,74 @@ function clauseOf(range) {
       text = text.slice(0, -1);
     return { text, html: '' };
   }
-  const atEnd = !rest.toString().trim();
-  // The lines as the pane lays them out: a block element starts one, <br> breaks one, and
-  // white space folds as the pane folds it.
-  const lines = [];
-  let line = null;
-  const start = (heading = 0) => {
-    if (!line || line.text || line.breaks) {
-      line = { html: '', text: '', heading, breaks: false, fresh: true };
-      lines.push(line);
-    } else {
-      line.heading = heading;
-    }
-  };
-  const walk = (node, heading) => {
-    for (const child of node.childNodes) {
-      if (child.nodeType === Node.TEXT_NODE) {
-        let text = child.data.replace(/[ \t\n\r\f]+/g, ' ');
-        if (line.fresh || line.text.endsWith(' '))
-          text = text.replace(/^ /, '');
-        if (!text)
-          continue;
-        line.text += text;
-        line.html += escapeHtml(text);
-        line.fresh = false;
-      } else if (child.nodeType === Node.ELEMENT_NODE) {
-        const name = child.localName;
-        if (name === 'br') {
-          line.text = line.text.replace(/ $/, '') + '\n';
-          line.html = line.html.replace(/ $/, '') + '<br>';
-          line.breaks = true;
-          line.fresh = true;
-        } else if (BLOCKS.has(name)) {
-          const level = /^h[1-6]$/.test(name) ? Number(name[1]) : heading;
-          start(level);
-          walk(child, level);
-          start(heading);
-        } else {
-          const [open, close] = wrapping(child);
-          line.html += open;
-          walk(child, heading);
-          line.html += close;
-        }
+  const selection = chosen(range);
+  const lines = linesOf(selection);
+  if (!selection.cells) {
+    rest.setStart(selection.range.endContainer, selection.range.endOffset);
+    rest.setEnd(pane, pane.childNodes.length);
+  }
+  if (!selection.cells && !rest.toString().trim()) {
+    // No empty line, line break or space at the clause's end.
+    while (lines.length) {
+      const end = lines[lines.length - 1];
+      while (end.pieces.length) {
+        const last = end.pieces[end.pieces.length - 1];
+        last.text = last.text.replace(/[ \n]+$/, '');
+        if (last.text)
+          break;
+        end.pieces.pop();
       }
+      if (end.pieces.length || end.table !== null || lines.length === 1)
+        break;
+      lines.pop();
     }
+  }
+  const textOf = (l) => l.pieces.map((p) => p.text).join('');
+  const text = lines.map((l, k) => {
+    const before = lines[k - 1];
+    const separator = k === 0 ? '' : l.table !== null && l.table === before.table && l.row === before.row &&
+      l.column !== before.column ? '\t' : '\n';
+    return separator + textOf(l);
+  }).join('');
+  if (!text)
+    return { text: '', html: '' };
+  const inline = (l) => {
+    const asHeading = l.whole && l.heading > 0 && l.table === null;
+    return l.pieces.filter((p) => p.text).map((p) => wrapped(p.text, p.format, asHeading)).join('');
   };
-  start();
-  walk(range.cloneContents(), 0);
-  for (const l of lines) {
-    l.text = l.text.replace(/ $/, '');
-    l.html = l.html.replace(/ $/, '');
+  let body = '';
+  for (let k = 0; k < lines.length;) {
+    const l = lines[k];
+    if (l.table !== null) {
+      let html = '<table>';
+      let row = null;
+      while (k < lines.length && lines[k].table === l.table) {
+        const cell = lines[k];
+        if (cell.row !== row) {
+          html += (row === null ? '' : '</tr>') + '<tr>';
+          row = cell.row;
+        }
+        let content = inline(cell);
+        for (k++; k < lines.length && lines[k].table === l.table && lines[k].row === cell.row &&
+          lines[k].column === cell.column; k++)
+          content += '<br>' + inline(lines[k]);
+        html += `<td>${content}</td>`;
+      }
+      body += html + '</tr></table>';
+      continue;
+    }
+    const html = inline(l);
+    if (l.whole && l.heading > 0)
+      body += `<h${l.heading}>${html}</h${l.heading}>`;
+    else if (l.kind === 'pre')
+      body += `<pre>${html}</pre>`;
+    else if (k + 1 < lines.length)
+      body += `<div>${html}</div>`;
+    else
+      body += html;
+    k++;
   }
-  while (lines.length > 1 && !lines[lines.length - 1].text && !lines[lines.length - 1].breaks)
-    lines.pop();
-  if (atEnd) {
-    const last = lines[lines.length - 1];
-    last.text = last.text.replace(/\n$/, '');
-    last.html = last.html.replace(/<br>$/, '');
-  }
-  const body = lines.map((l, k) => (l.heading ? `<h${l.heading}>${l.html}</h${l.heading}>`
-    : k + 1 < lines.length ? `<div>${l.html}</div>` : l.html)).join('');
-  return { text: lines.map((l) => l.text).join('\n'),
-    html: `<html><head><meta charset="utf-8"></head><body>${body}</body></html>` };
+  return { text, html: `<html><head><meta charset="utf-8"></head><body>${body}</body></html>` };
 }
 
 // Ctrl+C or ⌘C, the context menu's copy and a long press's copy of a selection in the pane.
@@ -454,6 +826,11 @@ document.addEventListener('copy', (event) => {
   if (!pane.contains(range.commonAncestorContainer) || !event.clipboardData)
     return;
   const { text, html } = clauseOf(range);
+  if (!text) {
+    // Nothing that shows: no copy at all, so that the clipboard keeps what it held.
+    selection.collapseToStart();
+    return;
+  }
   event.clipboardData.setData('text/plain', text);
   if (html)
     event.clipboardData.setData('text/html', html);
@@ -484,6 +861,10 @@ $('copy').addEventListener('click', () => {
   const whole = document.createRange();
   whole.selectNodeContents(pane);
   const { text, html } = clauseOf(whole);
+  if (!text) {
+    copiedSay('计算结果中没有可复制的文字。');
+    return;
+  }
   const said = () => copiedSay('已复制全部条款。');
   const failed = () => copiedSay('未能复制：请选中结果后复制（手机上长按选择）。', true);
   // Handed to the clipboard within the click itself, as Safari asks.

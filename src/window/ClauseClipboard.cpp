@@ -89,8 +89,70 @@ QString withoutMarks(QString text)
     return text;
 }
 
+// Drops the spaces of a line's runs that stand before a line break, and at its end when the
+// selection reaches the block's end.
+void trimSpaceBeforeBreaks(Line &line, bool toTheEnd)
+{
+    bool beforeBreak = toTheEnd;
+    for (int p = line.pieces.size() - 1; p >= 0; --p) {
+        QString &text = line.pieces[p].text;
+        for (int k = text.size() - 1; k >= 0; --k) {
+            if (text[k] == kLineBreak)
+                beforeBreak = true;
+            else if (text[k] == QLatin1Char(' ') && beforeBreak)
+                text.remove(k, 1);
+            else
+                beforeBreak = false;
+        }
+    }
+}
+
+Line wholeLine(const QTextBlock &block, QTextTable *table)
+{
+    Line line;
+    line.block = block;
+    line.whole = true;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        line.pieces.append({withoutMarks(it.fragment().text()), it.fragment().charFormat()});
+    trimSpaceBeforeBreaks(line, true);
+    line.table = table;
+    const QTextTableCell cell = table->cellAt(block.position());
+    line.row = cell.row();
+    line.column = cell.column();
+    line.rowSpan = cell.rowSpan();
+    line.columnSpan = cell.columnSpan();
+    return line;
+}
+
+// A selection from one cell of a table to another holds the rectangle of cells between them,
+// as the pane shows it: each of those cells whole.
+QVector<Line> cellLinesOf(const QTextCursor &selection)
+{
+    QVector<Line> lines;
+    QTextTable *table = selection.currentTable();
+    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+    selection.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    if (!table)
+        return lines;
+    for (int row = firstRow; row < firstRow + rows; ++row) {
+        for (int column = firstColumn; column < firstColumn + columns; ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            // A cell that spans several is listed once, at its first row and column.
+            if (!cell.isValid() || cell.row() != row || cell.column() != column)
+                continue;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (it.currentBlock().isValid())
+                    lines.append(wholeLine(it.currentBlock(), table));
+            }
+        }
+    }
+    return lines;
+}
+
 QVector<Line> linesOf(const QTextCursor &selection)
 {
+    if (selection.hasComplexSelection())
+        return cellLinesOf(selection);
     const QTextDocument *document = selection.document();
     const int from = selection.selectionStart();
     const int to = selection.selectionEnd();
@@ -111,6 +173,9 @@ QVector<Line> linesOf(const QTextCursor &selection)
                         {withoutMarks(fragment.text().mid(start - fragment.position(), end - start)),
                          fragment.charFormat()});
             }
+            // A space that ends the line or stands before a line break shows as nothing.
+            if (!block.blockFormat().nonBreakableLines())
+                trimSpaceBeforeBreaks(line, to >= blockEnd);
             if ((line.table = tableOf(block))) {
                 const QTextTableCell cell = line.table->cellAt(block.position());
                 line.row = cell.row();
@@ -214,7 +279,8 @@ QString opening(const QTextCharFormat &format, bool asHeading, QStringList &clos
         open += QLatin1Char('<') + tag + attributes + QLatin1Char('>');
         closings.prepend(QStringLiteral("</") + tag + QLatin1Char('>'));
     };
-    const bool link = format.isAnchor();
+    // A link's own colour and underline are the pane's; a named anchor is no link.
+    const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
     QStringList style;
     const QString family = familyOf(format);
     if (!family.isEmpty())

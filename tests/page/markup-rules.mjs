@@ -1,0 +1,163 @@
+// SPDX-FileCopyrightText: 2026 The payclause developers
+// SPDX-License-Identifier: MIT
+
+// Rules in markup, generated from a seed (the same seed, the same rules), for comparing what the
+// window and the page copy of them (compare.mjs): every element and attribute the pane shows,
+// nested and mixed, with entities, white space and placeholders, and for each a selection: the
+// whole pane, or a part given as fractions of its visible characters.
+//   rules(COUNT, SEED) -> [{ rule, select: 'all' | [FROM, TO] }]
+
+// A small generator of 32-bit random numbers (mulberry32): the same on every engine.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const TEXTS = ['第$rate期', '$lowMoney', '$upMoney', '付款', '元整', ' ', '  ', 'a b', '&amp;', '&lt;',
+  '&gt;', '&#x4E00;', '&nbsp;', '&quot;', '\t', 'x', '，', '合同 金额'];
+const COLOURS = ['red', '#c00000', '#abc', '#80ff0000', '#00ff0000', 'nonsense', 'transparent',
+  'BLUE', 'Dark Red', 'rgb(0,128,0)', 'rgba(255,0,0,0)', 'ff0000', 'rebeccapurple', '#12345'];
+const SIZES = ['1', '2', '3', '5', '7', '+1', '-2', '0', '9'];
+const FACES = ['宋体', 'SimSun,serif', 'a&#10;b', 'Courier New', '黑体 ', 'Noto&#9;Sans'];
+const STYLES = [
+  () => `color:${pick(COLOURS)}`, () => `background-color:${pick(COLOURS)}`,
+  () => `font-size:${pick(['14pt', '9pt', '100000pt', '12px'])}`,
+  () => `font-family:${pick(['宋体', "'Noto Serif'", 'monospace', 'Kai, serif'])}`,
+  () => `font-weight:${pick(['bold', '600', 'normal', '300'])}`,
+  () => `font-style:${pick(['italic', 'normal'])}`,
+  () => `text-decoration:${pick(['underline', 'line-through', 'none'])}`,
+  () => `vertical-align:${pick(['super', 'sub'])}`,
+];
+const INLINE = ['b', 'i', 'u', 's', 'strong', 'em', 'sup', 'sub', 'code', 'tt', 'kbd', 'samp', 'big',
+  'small', 'font', 'font', 'span', 'span', 'a'];
+const BLOCKS = ['p', 'div', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre'];
+
+let next = Math.random;
+const pick = (list) => list[Math.floor(next() * list.length)];
+const chance = (p) => next() < p;
+
+function attributes(name) {
+  if (name === 'font') {
+    const parts = [];
+    if (chance(0.5))
+      parts.push(`color="${pick(COLOURS)}"`);
+    if (chance(0.4))
+      parts.push(`size="${pick(SIZES)}"`);
+    if (chance(0.4))
+      parts.push(`face="${pick(FACES)}"`);
+    return parts.length ? ' ' + parts.join(' ') : '';
+  }
+  if (name === 'span' || (chance(0.15) && name !== 'a'))
+    return ` style="${Array.from({ length: 1 + Math.floor(next() * 2) }, () => pick(STYLES)()).join(';')}"`;
+  if (name === 'a')
+    return pick([' href="javascript:alert(1)"', ' href="http://127.0.0.1:9/"', ' name="x"', '']);
+  return '';
+}
+
+function text() {
+  return pick(TEXTS);
+}
+
+function inline(depth) {
+  const name = pick(INLINE);
+  return `<${name}${attributes(name)}>${content(depth + 1, 3)}</${name}>`;
+}
+
+function block(depth) {
+  const name = pick(BLOCKS);
+  if (name === 'pre')
+    return `<pre>${pick(['a    b\tc $rate', '第$rate期\n$lowMoney', '  x  '])}${chance(0.3) ? inline(depth + 1) : ''}</pre>`;
+  return `<${name}${attributes(name)}>${content(depth + 1, 3)}</${name}>`;
+}
+
+function table(depth) {
+  const rows = 1 + Math.floor(next() * 2);
+  const columns = 1 + Math.floor(next() * 3);
+  let html = `<table${chance(0.3) ? ' border="1" width="100%"' : ''}>`;
+  for (let r = 0; r < rows; r++) {
+    html += '<tr>';
+    for (let c = 0; c < columns; c++) {
+      const cell = chance(0.2) ? 'th' : 'td';
+      html += `<${cell}>${content(depth + 2, 2)}</${cell}>`;
+    }
+    html += '</tr>';
+  }
+  return html + '</table>';
+}
+
+function node(depth) {
+  const r = next();
+  if (depth > 3 || r < 0.35)
+    return text();
+  if (r < 0.65)
+    return inline(depth);
+  if (r < 0.75)
+    return depth < 2 ? block(depth) : text();
+  if (r < 0.83)
+    return '<br>';
+  if (r < 0.88)
+    return depth < 2 ? table(depth) : text();
+  if (r < 0.91)
+    return '<img src="http://127.0.0.1:9/a.png">';
+  return pick(['第$rate期', '$lowMoney']);
+}
+
+function content(depth, most) {
+  let html = '';
+  const count = 1 + Math.floor(next() * most);
+  for (let k = 0; k < count; k++)
+    html += node(depth);
+  return html;
+}
+
+export function rules(count, seed) {
+  next = random(seed);
+  const list = [];
+  for (let k = 0; k < count; k++) {
+    // Markup from the first tag on (the pane takes it for markup), now and then after a word,
+    // over several lines, or ending with the rule's own line break.
+    let rule = chance(0.5) ? block(0) : inline(0);
+    if (chance(0.15))
+      rule = `第$rate期${rule}`;
+    rule += content(1, 3);
+    if (chance(0.2))
+      rule += `\n${content(1, 2)}`;
+    if (chance(0.15))
+      rule += '<br>';
+    const select = chance(0.6) ? 'all' : [next() * 0.6, 0.4 + next() * 0.6];
+    list.push({ rule, select });
+  }
+  return list;
+}
+
+// The rules whose copies were found wrong or different once, each kept as a case: a table, the
+// colours the pane does not paint, a font's name with a line break, sizes, the monospace
+// elements, pre's spaces, the clause's end inside inline markup, part of a heading, a link,
+// a result with nothing that shows, and a selection from one cell of a table to another.
+export const FIXED = [
+  { rule: '<table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table>', select: 'all' },
+  { rule: '<table border="1" width="100%"><tr><td><b>第$rate期</b></td></tr><tr><td>$lowMoney</td></tr></table>', select: 'all' },
+  { rule: '<table><tr><td>第$rate期</td><td>$lowMoney</td></tr><tr><td>$upMoney</td><td>元</td></tr></table>', select: [0.1, 0.3] },
+  { rule: '<span style="background-color:transparent">第$rate期</span> $lowMoney', select: 'all' },
+  { rule: '<font color="nonsense">甲</font><span style="color:transparent">乙</span><span style="color:rgba(255,0,0,0)">丙</span><font color="red">丁</font><span style="background-color:#ff0">戊</span>$rate', select: 'all' },
+  { rule: '<font face="a&#10;b" color="red">字</font>$rate', select: 'all' },
+  { rule: '<span style="font-size:100000pt">大</span><span style="font-size:14pt">中</span>$rate', select: 'all' },
+  { rule: '<p><code>c</code><tt>t</tt><kbd>k</kbd><samp>s</samp>$rate</p>', select: 'all' },
+  { rule: '<pre>a    b\tc $rate</pre>', select: 'all' },
+  { rule: '<b>第$rate期<br></b>', select: 'all' },
+  { rule: '<b>第$rate期', select: 'all' },
+  { rule: '<h1>第$rate期付款</h1>', select: 'all' },
+  { rule: '<h1>第$rate期付款</h1>', select: [0.09, 0.25] },
+  { rule: '<a href="javascript:alert(1)">第$rate期</a>', select: 'all' },
+  { rule: '<a name="x"><u>第$rate期</u></a>', select: 'all' },
+  { rule: '<p><b>第$rate期</b>付款$lowMoney元</p>', select: 'all' },
+  { rule: '<p><i>斜</i><u>线</u><font color="#c00000">红</font><font size="5">大</font>m<sup>2</sup>H<sub>2</sub>O $rate</p>', select: 'all' },
+  { rule: '<h6><img src="http://127.0.0.1:9/a.png"></h6>$upMoney', select: 'all' },
+  { rule: '<b></b>', select: 'all' },
+];

@@ -566,7 +566,8 @@ function chosen(range) {
       const row = rowOf(cell);
       return row >= rows[0] && row <= rows[1] && cell.cellIndex >= columns[0] && cell.cellIndex <= columns[1];
     };
-    return { part: (node) => (inside(node) ? [0, node.data.length] : [0, 0]), has: inside, cells: true };
+    return { cells: true, at: () => {}, part: (node) => (inside(node) ? [0, node.data.length] : [0, 0]),
+      has: inside, snapshot: () => null, touched: (_, node) => inside(node) };
   }
   const whole = range.cloneRange();
   for (const table of tablesOf(range.startContainer)) {
@@ -581,23 +582,40 @@ function chosen(range) {
       break;
     }
   }
-  return { part: (node) => selectedPart(whole, node), has: (node) => whole.intersectsNode(node),
-    cells: false, range: whole };
-}
-
-// The selected part [from, to) of a text node, as the range holds it.
-function selectedPart(range, node) {
-  let from = 0;
-  let to = node.data.length;
-  if (range.startContainer === node)
-    from = range.startOffset;
-  else if (range.comparePoint(node, 0) < 0)
-    from = to;
-  if (range.endContainer === node)
-    to = range.endOffset;
-  else if (range.comparePoint(node, node.data.length) > 0)
-    to = 0;
-  return [from, Math.max(from, to)];
+  // The range's ends met as the pane is walked in order, once each: comparing every node
+  // with the range would take time in proportion to the pane's length, for each node.
+  const [startNode, startOffset] = [whole.startContainer, whole.startOffset];
+  const [endNode, endOffset] = [whole.endContainer, whole.endOffset];
+  let started = false;
+  let ended = false;
+  const inside = () => started && !ended;
+  return {
+    cells: false, range: whole,
+    // Before the child at OFFSET of CONTAINER, and after its last.
+    at(container, offset) {
+      if (!started && container === startNode && offset === startOffset)
+        started = true;
+      if (started && !ended && container === endNode && offset === endOffset)
+        ended = true;
+    },
+    part(node) {
+      const length = node.data.length;
+      let from = inside() ? 0 : length;
+      if (node === startNode && !started) {
+        from = startOffset;
+        started = true;
+      }
+      let to = inside() ? length : from;
+      if (node === endNode && started && !ended) {
+        to = endOffset;
+        ended = true;
+      }
+      return [from, Math.max(from, to)];
+    },
+    has: inside,
+    snapshot: () => [started, ended],
+    touched: ([wasStarted, wasEnded]) => (wasStarted && !wasEnded) || inside() || (!wasStarted && started),
+  };
 }
 
 // The lines of a markup pane as the desktop lays them out (a block element starts one, <br>
@@ -652,29 +670,41 @@ function linesOf(selection) {
       start(kind === 'pre' ? 'pre' : 'line', 0);
   };
   const walk = (node, format, kind, heading) => {
-    for (const child of node.childNodes) {
+    const children = node.childNodes;
+    for (let index = 0; index <= children.length; index++) {
+      selection.at(node, index);
+      const child = children[index];
+      if (!child)
+        break;
       if (child.nodeType === Node.TEXT_NODE) {
         const [from, to] = selection.part(child);
         const data = child.data;
-        for (let k = 0; k < data.length;) {
-          let end = k + 1;
-          let text = data[k];
-          if (kind !== 'pre' && /[ \t\n\r\f]/.test(text)) {
-            while (end < data.length && /[ \t\n\r\f]/.test(data[end]))
-              end++;
-            text = ' ';
-            if (line.closed || !line.shown || line.last === ' ' || line.last === '\n') {
-              k = end;
-              continue;
-            }
-          } else if (kind === 'pre' && text === '\n') {
+        // Runs of white space (outside <pre> one space, or none at a line's start) and of the
+        // rest; in <pre>, lines.
+        const runs = kind === 'pre' ? /\n|[^\n]+/g : /[ \t\n\r\f]+|[^ \t\n\r\f]+/g;
+        for (const match of data.matchAll(runs)) {
+          const at = match.index;
+          const run = match[0];
+          if (kind === 'pre' && run === '\n') {
             line.closed = true;
-            k = end;
+            continue;
+          }
+          if (kind !== 'pre' && /^[ \t\n\r\f]/.test(run)) {
+            if (line.closed || !line.shown || line.last === ' ' || line.last === '\n')
+              continue;
+            add(' ', format, at >= from && at < to);
             continue;
           }
           reopen(kind);
-          add(text, format, k >= from && k < to);
-          k = end;
+          // The run's part before the selection, in it, and after it.
+          const a = Math.min(Math.max(from - at, 0), run.length);
+          const b = Math.min(Math.max(to - at, a), run.length);
+          if (a > 0)
+            add(run.slice(0, a), format, false);
+          if (b > a)
+            add(run.slice(a, b), format, true);
+          if (b < run.length)
+            add(run.slice(b), format, false);
         }
       } else if (child.nodeType === Node.ELEMENT_NODE) {
         const name = child.localName;
@@ -707,16 +737,18 @@ function linesOf(selection) {
         } else if ((name === 'td' || name === 'th') && table) {
           table.column++;
           start('line', 0, true);
+          const before = selection.snapshot();
           walk(child, f, 'line', 0);
           trimEnd();
-          line.touched ||= selection.has(child);
+          line.touched ||= selection.touched(before, child);
           line.closed = true;
         } else if (BLOCKS.has(name)) {
           const level = name in HEADINGS ? Number(name[1]) : heading;
           const inner = name === 'pre' || kind === 'pre' ? 'pre' : 'line';
           start(inner, level, name === 'hr');
+          const before = selection.snapshot();
           walk(child, f, inner, level);
-          line.touched ||= selection.has(child);
+          line.touched ||= selection.touched(before, child);
           // What follows a <div> or an <address> goes on in its line; after any other block,
           // in a line of its own.
           if (name !== 'div' && name !== 'address') {

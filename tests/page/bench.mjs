@@ -11,7 +11,8 @@
 //   navigation to 计算's answer, median of 5 cold loads;
 // - the form's first contentful paint against a bare HTML page with one label from the same
 //   server, 9 cold loads of each, alternating, and the ratio of the medians;
-// - the copy of the largest result the command allows, selected and copied, and by 复制;
+// - the copy of the largest result the command allows, selected and copied, and by 复制, and
+//   the same of a markup result of 40,000 lines;
 // - with LIGHTHOUSE-CLI (the lighthouse package's cli.js): Lighthouse's mobile run (its own
 //   simulated slow 4G and 4 × processor) of the page: the four categories and the total
 //   blocking time.
@@ -124,8 +125,10 @@ console.log(`first contentful paint: the form ${form.map((t) => t.toFixed(0)).jo
 // A copy of the largest result the command allows (100 installments of a rule of about 10,000
 // characters: a million), the pane selected and copied (the copy event's handler making the
 // clipboard's text, and for markup its HTML), and 复制 until it says so; median of 5 each.
+// And a markup result of 40,000 lines (a rule of 400 lines, each ending with <br>).
 for (const [kind, rule] of [['plain rule', `第$rate期${'款'.repeat(9960)}$lowMoney元`],
-  ['markup rule', `<p><b>第$rate期</b>${'款'.repeat(9960)}$lowMoney元</p>`]]) {
+  ['markup rule', `<p><b>第$rate期</b>${'款'.repeat(9960)}$lowMoney元</p>`],
+  ['rule of 400 lines in markup', '第$rate期<br>'.repeat(400)]]) {
   const page = await browser.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => 'ready' in document.documentElement.dataset);

@@ -341,18 +341,26 @@ int headingOf(const Line &line)
     return line.whole && !line.table ? line.block.blockFormat().headingLevel() : 0;
 }
 
+// A line's runs, those copied with the same markup side by side in one element.
 QString inlineHtml(const Line &line)
 {
     const bool asHeading = headingOf(line) > 0;
     QString html;
+    QString open;
+    QString close;
     for (const Piece &piece : line.pieces) {
         if (piece.text.isEmpty())
             continue;
         QStringList closings;
-        html += opening(piece.format, asHeading, closings);
-        html += escaped(piece.text) + closings.join(QString());
+        const QString opens = opening(piece.format, asHeading, closings);
+        if (opens != open || html.isEmpty()) {
+            html += close + opens;
+            open = opens;
+            close = closings.join(QString());
+        }
+        html += escaped(piece.text);
     }
-    return html;
+    return html + close;
 }
 
 // A run of lines of one table, from lines[i]: its rows and cells, with nothing of the pane's

@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The payclause developers
 # SPDX-License-Identifier: MIT
 # What a case of cases.json must paste as, in writer.py's form: each paragraph of the
-# document's default style ("Standard"), nothing set on it directly, and its runs as the case
-# gives them (without runs: the whole text, nothing set directly).
+# document's default style ("Standard", or the heading's style the case names), nothing set on
+# it directly, and its runs as the case gives them (without runs: the whole text, nothing set
+# directly); a table as its cells' texts.
 import json
 import os
 import subprocess
@@ -19,11 +20,14 @@ def cases():
 def expected(case):
     paragraphs = []
     for p in case["paragraphs"]:
+        if "table" in p:
+            paragraphs.append({"table": p["table"]})
+            continue
         runs = p.get("runs")
         if runs is None:
             runs = [[p["text"]]] if p["text"] else []
         paragraphs.append({
-            "text": p["text"], "style": "Standard", "direct": [],
+            "text": p["text"], "style": p.get("style", "Standard"), "direct": [],
             "runs": [{"text": r[0], "marks": sorted(r[1:])} for r in runs],
         })
     return paragraphs

@@ -5,6 +5,7 @@
 # Writer's default paste (what Ctrl+V runs), and what arrived, as JSON on standard output:
 #   [{"text": ..., "style": ..., "direct": [paragraph properties set directly],
 #     "runs": [{"text": ..., "marks": [character properties set directly]}]}]
+# and a table as {"table": [[each cell's text, by row and column]]}.
 # Adjacent runs with the same marks are joined; a mark names what the property does (bold,
 # italic, underline, strikeout, colour, background, font, size, superscript, subscript, or the
 # property's own name), so that the checks compare it with what a rule's markup asked for.
@@ -88,6 +89,11 @@ def main():
         dispatcher.executeDispatch(doc.CurrentController.Frame, ".uno:Paste", "", 0, ())
         paragraphs = []
         for paragraph in doc.Text.createEnumeration():
+            if paragraph.supportsService("com.sun.star.text.TextTable"):
+                rows, columns = paragraph.getRows().getCount(), paragraph.getColumns().getCount()
+                paragraphs.append({"table": [[paragraph.getCellByPosition(c, r).getString()
+                                              for c in range(columns)] for r in range(rows)]})
+                continue
             if not paragraph.supportsService("com.sun.star.text.Paragraph"):
                 paragraphs.append({"text": None, "style": paragraph.ImplementationName})
                 continue

@@ -150,6 +150,9 @@ private slots:
             << "" << QStringList{"100"} << 0 << -1 << u("斜线红大m2H2O 100")
             << html("<i>斜</i><u>线</u><span style=\"color:#c00000\">红</span><font size=\"5\">大"
                     "</font>m<sup>2</sup>H<sub>2</sub>O 100");
+        QTest::newRow("markup: a named anchor is no link, its underline stays")
+            << u("<a name=\"x\"><u>第$rate期</u></a>") << "" << QStringList{"100"} << 0 << -1
+            << u("第100期") << html("<u>第100期</u>");
         QTest::newRow("markup: a script, an image and a link bring nothing")
             << u("<p>$rate%<script>alert(1)</script><img src=\"http://127.0.0.1:9/a.png\">"
                  "<a href=\"http://127.0.0.1:9/\">看</a></p>")
@@ -172,6 +175,13 @@ private slots:
                  "<tr><td>$lowMoney</td></tr></table>")
             << "" << QStringList{"100"} << 0 << -1 << u("第100期\n1000.00")
             << html("<table><tr><td><b>第100期</b></td></tr><tr><td>1000.00</td></tr></table>");
+        // From one cell to another: the rectangle of cells the pane shows selected, whole.
+        QTest::newRow("markup: from one table cell to another, the cells between")
+            << u("<table><tr><td>第$rate期</td><td>$lowMoney</td></tr>"
+                 "<tr><td>$upMoney</td><td>元</td></tr></table>")
+            << "" << QStringList{"100"} << 9 << 17 << u("第100期\t1000.00\n壹仟元整\t元")
+            << html("<table><tr><td>第100期</td><td>1000.00</td></tr>"
+                    "<tr><td>壹仟元整</td><td>元</td></tr></table>");
         // A colour only as the pane paints it.
         QTest::newRow("markup: a transparent background is no colour")
             << u("<span style=\"background-color:transparent\">第$rate期</span> $lowMoney") << ""

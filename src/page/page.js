@@ -442,7 +442,7 @@ function formatOf(element, inherited) {
   const f = { ...inherited };
   if (name === 'b' || name === 'strong' || name === 'th')
     f.bold = true;
-  // A heading's weight and size, which its text takes but a table in it does not.
+  // A heading's weight and size, which its text takes (and a table in it).
   if (HEADINGS[name]) {
     f.headingBold = true;
     f.headingSize = HEADINGS[name];
@@ -722,11 +722,10 @@ function linesOf(selection) {
           trimEnd();
           add('\n', format, selection.has(child), true);
         } else if (name === 'table') {
-          // A table's cells take the characters' format around it, but not a heading's.
+          // A table's cells take the characters' format around it, a heading's too.
           const outer = table;
           table = { id: ++tables, row: -1, column: 0 };
-          const { headingBold, headingSize, ...around } = format;
-          walk(child, formatOf(child, around), kind, heading);
+          walk(child, f, kind, heading);
           table = outer;
           start('line', 0, true);
           line.closed = true;
@@ -766,7 +765,10 @@ function linesOf(selection) {
   trimEnd();
   for (const l of lines)
     l.whole = l.selected === l.shown;
-  return lines.filter((l) => l.selected > 0 || (l.shown === 0 && l.touched));
+  // An empty line beside a table is the toolkit's own, which the pane shows as no line.
+  const besideTable = (k) => lines[k].table === null &&
+    ((lines[k - 1]?.table ?? null) !== null || (lines[k + 1]?.table ?? null) !== null);
+  return lines.filter((l, k) => l.selected > 0 || (l.shown === 0 && l.touched && !besideTable(k)));
 }
 
 function clauseOf(range) {

@@ -158,8 +158,13 @@ QVector<Line> linesOf(const QTextCursor &selection)
     const int to = selection.selectionEnd();
     QVector<Line> lines;
     const QTextBlock last = document->findBlock(to);
-    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
-        if (!besideATable(block)) {
+    const QTextBlock first = document->findBlock(from);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        // A selection that starts at a line's end, or ends at a line's start, holds none of it.
+        const bool none = (block == first && block.length() > 1 &&
+                           from == block.position() + block.length() - 1 && block != last) ||
+                          (block == last && block != first && to == block.position());
+        if (!besideATable(block) && !none) {
             Line line;
             line.block = block;
             const int blockEnd = block.position() + block.length() - 1;

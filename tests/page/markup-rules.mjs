@@ -160,4 +160,6 @@ export const FIXED = [
   { rule: '<p><i>斜</i><u>线</u><font color="#c00000">红</font><font size="5">大</font>m<sup>2</sup>H<sub>2</sub>O $rate</p>', select: 'all' },
   { rule: '<h6><img src="http://127.0.0.1:9/a.png"></h6>$upMoney', select: 'all' },
   { rule: '<b></b>', select: 'all' },
+  { rule: '<h1><table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table></h1>', select: 'all' },
+  { rule: '<h4>付款</h4><table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table>', select: [0.2, 0.9] },
 ];

@@ -626,6 +626,8 @@ function linesOf(selection) {
   let line = null;
   let table = null;
   let tables = 0;
+  // The inline element that began a line after a block, until its first <br>.
+  let splitAt = null;
   // A new line, or the current one where nothing has gone into it yet (not a table's cell).
   const start = (kind, heading, apart = false) => {
     if (line && !apart && !line.shown && line.table === (table?.id ?? null) && !line.cell) {
@@ -711,7 +713,8 @@ function linesOf(selection) {
         const f = formatOf(child, format);
         if ('object' in child.dataset) {
           // An image's place: no character of its own in the copy, but the line is not empty.
-          reopen(kind);
+          // After a block, the toolkit puts it (and what follows) in that block's line.
+          line.closed = false;
           line.shown++;
           line.last = '\ufffc';
           line.lastSelected = false;
@@ -719,6 +722,14 @@ function linesOf(selection) {
             line.selected++;
         } else if (name === 'br') {
           reopen(kind);
+          if (splitAt && line.shown) {
+            // The toolkit's own break: the first <br> in inline markup that began a line after a
+            // block (not after a table) starts a line of its own.
+            trimEnd();
+            line.closed = true;
+            start(kind === 'pre' ? 'pre' : 'line', 0);
+          }
+          splitAt = null;
           trimEnd();
           add('\n', format, selection.has(child), true);
         } else if (name === 'table') {
@@ -729,6 +740,7 @@ function linesOf(selection) {
           table = outer;
           start('line', 0, true);
           line.closed = true;
+          line.afterTable = true;
         } else if (name === 'tr' && table) {
           table.row++;
           table.column = -1;
@@ -742,6 +754,7 @@ function linesOf(selection) {
           line.touched ||= selection.touched(before, child);
           line.closed = true;
         } else if (BLOCKS.has(name)) {
+          splitAt = null;
           const level = name in HEADINGS ? Number(name[1]) : heading;
           const inner = name === 'pre' || kind === 'pre' ? 'pre' : 'line';
           start(inner, level, name === 'hr');
@@ -755,7 +768,11 @@ function linesOf(selection) {
             line.closed = true;
           }
         } else {
+          if (line.closed && !line.afterTable && !splitAt)
+            splitAt = child;
           walk(child, f, kind, heading);
+          if (splitAt === child)
+            splitAt = null;
         }
       }
     }

@@ -9,16 +9,7 @@
 //   sequences(COUNT, SEED) -> [{ field: 'amount' | 'percentage', ops: [OP...] }]
 //   OP: ['type', CHARACTER] | ['backspace'] | ['delete'] | ['caret', FRACTION of the text's length]
 
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { random } from './seeded.mjs';
 
 const CHARACTERS = [
   ...'0123456789'.repeat(4), ...'０１２３４５６７８９', ...'٠١٢٣٤٥٦٧٨٩', ...'०१२३',

@@ -7,17 +7,7 @@
 // whole pane, or a part given as fractions of its visible characters.
 //   rules(COUNT, SEED) -> [{ rule, select: 'all' | [FROM, TO] }]
 
-// A small generator of 32-bit random numbers (mulberry32): the same on every engine.
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { random } from './seeded.mjs';
 
 const TEXTS = ['第$rate期', '$lowMoney', '$upMoney', '付款', '元整', ' ', '  ', 'a b', '&amp;', '&lt;',
   '&gt;', '&#x4E00;', '&nbsp;', '&quot;', '\t', 'x', '，', '合同 金额'];

@@ -58,15 +58,6 @@ struct Line
     int column = 0;
     int rowSpan = 1;
     int columnSpan = 1;
-
-    bool isEmpty() const
-    {
-        for (const Piece &piece : pieces) {
-            if (!piece.text.isEmpty())
-                return false;
-        }
-        return true;
-    }
 };
 
 QTextTable *tableOf(const QTextBlock &block)

@@ -165,9 +165,9 @@ QVector<Line> linesOf(const QTextCursor &selection)
                 const int start = qMax(from, fragment.position());
                 const int end = qMin(to, fragment.position() + fragment.length());
                 if (start < end)
-                    line.pieces.append(
-                        {withoutMarks(fragment.text().mid(start - fragment.position(), end - start)),
-                         fragment.charFormat()});
+                    line.pieces.append({withoutMarks(fragment.text().mid(
+                                            start - fragment.position(), end - start)),
+                                        fragment.charFormat()});
             }
             // A space that ends the line or stands before a line break shows as nothing.
             if (!block.blockFormat().nonBreakableLines())

@@ -76,7 +76,8 @@ int main(int argc, char **argv)
     auto *rule = app.findChild<QTextEdit *>(QStringLiteral("lineEdit_rule"));
     auto *pane = app.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
     auto *count = app.findChild<QPushButton *>(QStringLiteral("pushButton_count"));
-    app.findChild<QLineEdit *>(QStringLiteral("lineEdit_contractMoney"))->setText(QStringLiteral("1000"));
+    app.findChild<QLineEdit *>(QStringLiteral("lineEdit_contractMoney"))
+        ->setText(QStringLiteral("1000"));
     app.addFKCS();
     app.ratioFields().at(0)->setText(QStringLiteral("40"));
     app.ratioFields().at(1)->setText(QStringLiteral("60"));
@@ -98,7 +99,8 @@ int main(int argc, char **argv)
             const QVector<int> shown = visiblePositions(pane->document());
             const int n = shown.size();
             const int from = qBound(0, int(std::floor(select.toArray().at(0).toDouble() * n)), n);
-            const int to = qBound(from + 1, int(std::ceil(select.toArray().at(1).toDouble() * n)), n);
+            const int to =
+                qBound(from + 1, int(std::ceil(select.toArray().at(1).toDouble() * n)), n);
             QTextCursor cursor = pane->textCursor();
             if (n > 0) {
                 cursor.setPosition(shown[qMin(from, n - 1)]);
@@ -110,10 +112,10 @@ int main(int argc, char **argv)
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QJsonObject result;
         const bool left = data && data->text() == before;
-        result.insert(QStringLiteral("text"), left || !data ? QJsonValue() : QJsonValue(data->text()));
-        result.insert(QStringLiteral("html"), left || !data || !data->hasHtml()
-                                                  ? QJsonValue()
-                                                  : QJsonValue(data->html()));
+        result.insert(QStringLiteral("text"),
+                      left || !data ? QJsonValue() : QJsonValue(data->text()));
+        result.insert(QStringLiteral("html"),
+                      left || !data || !data->hasHtml() ? QJsonValue() : QJsonValue(data->html()));
         const QString ruleText = rule->toPlainText();
         QJsonObject markup;
         markup.insert(QStringLiteral("toolkit"), Qt::mightBeRichText(ruleText));

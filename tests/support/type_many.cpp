@@ -78,7 +78,8 @@ int main(int argc, char **argv)
     QJsonArray out;
     for (const QJsonValue &value : sequences) {
         const QJsonObject sequence = value.toObject();
-        const bool isAmount = sequence.value(QStringLiteral("field")).toString() == QLatin1String("amount");
+        const bool isAmount =
+            sequence.value(QStringLiteral("field")).toString() == QLatin1String("amount");
         QLineEdit *field = isAmount ? amount : percentage;
         field->clear();
         QString text;
@@ -105,7 +106,8 @@ int main(int argc, char **argv)
             if (!edited(next, nextCaret, op))
                 continue;
             const std::string utf8 = next.toStdString();
-            const Validity validity = isAmount ? checkAmountText(utf8, locale) : checkPercentageText(utf8);
+            const Validity validity =
+                isAmount ? checkAmountText(utf8, locale) : checkPercentageText(utf8);
             if (validity != Validity::Invalid) {
                 text = next;
                 caret = nextCaret;

@@ -12,15 +12,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -106,7 +106,7 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to"); // -1: Ctrl+A
+        QTest::addColumn<int>("to");       // -1: Ctrl+A
         QTest::addColumn<QString>("text"); // kLeftAlone: the clipboard left as it was
         QTest::addColumn<QString>("html"); // empty: no HTML offered
 

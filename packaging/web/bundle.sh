@@ -28,7 +28,7 @@ rm -rf "$dest"
 mkdir -p "$dest/program" "$dest/icons" "$dest/licences" "$dest/source"
 # The program's files, in a folder that is named after the release below.
 cp "$build/src/page/core.js" "$build/src/page/core.wasm" "$page/core-api.js" "$page/page.js" \
-  "$page/unloaded.js" "$dest/program/"
+  "$page/markup.js" "$page/unloaded.js" "$dest/program/"
 cp "$page/manifest.webmanifest" "$dest/"
 cp data/icons/32.png data/icons/128.png data/icons/256.png data/payclause.svg "$dest/icons/"
 
@@ -53,7 +53,7 @@ release=$version-$({ find "$dest" -type f -print0 | LC_ALL=C sort -z | xargs -0 
 mv "$dest/program" "$dest/$release"
 sed -e "s/@RELEASE@/$release/g" "$page/index.html" > "$dest/index.html"
 # The service worker last, with the release's files.
-files=(./ index.html "$release/page.js" "$release/unloaded.js" "$release/core-api.js" "$release/core.js"
+files=(./ index.html "$release/page.js" "$release/markup.js" "$release/unloaded.js" "$release/core-api.js" "$release/core.js"
   "$release/core.wasm" manifest.webmanifest icons/32.png icons/128.png icons/256.png
   icons/payclause.svg licence.html)
 list=$(printf '"%s", ' "${files[@]}")

@@ -5,7 +5,10 @@
 // admit what the desktop's fields admit, 增加付款次数 and 减少付款次数 add and remove rows as the
 // desktop does, and 计算 shows the core's boxes as modal dialogs and its result in the pane;
 // 复制 puts the whole clause on the clipboard, as a copy of a selection in the pane puts that
-// part. The trace goes to the console.
+// part. The trace goes to the console. A rule's markup is read as the desktop reads it
+// (markup.js).
+import { readRule } from './markup.js';
+
 const $ = (id) => document.getElementById(id);
 const rule = $('rule');
 const contract = $('contract');
@@ -262,63 +265,6 @@ $('count').addEventListener('click', async () => {
 
 // --- The result pane ----------------------------------------------------------------------------
 
-// What of a rule's markup the pane shows: the elements of the desktop's HTML reader that only
-// lay text out, with the attributes that only lay it out. No script, style sheet, image,
-// frame, form or link target, and no attribute that names an address: nothing runs, nothing
-// is fetched, and a click goes nowhere.
-const SHOWN = new Set(['a', 'address', 'b', 'big', 'blockquote', 'br', 'caption', 'center', 'cite',
-  'code', 'dd', 'dfn', 'div', 'dl', 'dt', 'em', 'font', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',
-  'i', 'kbd', 'li', 'nobr', 'ol', 'p', 'pre', 's', 'samp', 'small', 'span', 'strong', 'sub', 'sup',
-  'table', 'tbody', 'td', 'tfoot', 'th', 'thead', 'tr', 'tt', 'u', 'ul', 'var']);
-const DROPPED = new Set(['script', 'style', 'title', 'head', 'template', 'noscript', 'iframe',
-  'object', 'embed', 'svg', 'math', 'textarea', 'select', 'option']);
-const ATTRIBUTES = new Set(['align', 'valign', 'colspan', 'rowspan', 'border', 'cellpadding',
-  'cellspacing', 'width', 'color', 'bgcolor', 'size', 'face', 'dir', 'start', 'type']);
-
-function shownMarkup(html) {
-  // A parsed document of its own: parsing it runs no script and loads nothing.
-  const parsed = new DOMParser().parseFromString(html, 'text/html');
-  const copy = (from, to) => {
-    for (const node of from.childNodes) {
-      if (node.nodeType === Node.TEXT_NODE) {
-        to.append(node.data);
-      } else if (node.nodeType === Node.ELEMENT_NODE) {
-        const name = node.localName;
-        if (DROPPED.has(name))
-          continue;
-        if (name === 'img') {
-          // Not shown, but where the desktop keeps its place (as an object character), which
-          // the copy takes into account: an empty mark.
-          const mark = document.createElement('span');
-          mark.dataset.object = '';
-          to.append(mark);
-          continue;
-        }
-        if (!SHOWN.has(name)) {
-          copy(node, to); // its text and what it holds, without itself (html, body, qt ...)
-          continue;
-        }
-        const element = document.createElement(name);
-        for (const { name: attribute, value } of node.attributes) {
-          if (ATTRIBUTES.has(attribute))
-            element.setAttribute(attribute, value);
-        }
-        // Kept for the copy, which copies what the desktop shows of them; the page applies
-        // neither.
-        if (node.hasAttribute('style'))
-          element.dataset.style = node.getAttribute('style');
-        if (name === 'a' && node.hasAttribute('href'))
-          element.dataset.link = '';
-        copy(node, element);
-        to.append(element);
-      }
-    }
-  };
-  const shown = document.createDocumentFragment();
-  copy(parsed.body, shown);
-  return shown;
-}
-
 // The pane is editable only so that the browser keeps a caret in it, which the arrow keys move
 // and a screen reader reads line by line; no edit is let through, and what an input method
 // composes in it is put back.
@@ -328,10 +274,8 @@ pane.addEventListener('input', () => showResult(pane.dataset.text ?? '', pane.cl
 function showResult(text, markup) {
   pane.classList.toggle('markup', markup);
   pane.dataset.text = text;
-  if (markup)
-    pane.replaceChildren(shownMarkup(text));
-  else
-    pane.replaceChildren(text);
+  read = markup ? readRule(text, document) : null;
+  pane.replaceChildren(markup ? read.shown : text);
   copied.textContent = '';
 }
 
@@ -347,10 +291,8 @@ function showResult(text, markup) {
 // whole heading as a heading (part of one as its characters), preformatted lines as <pre>.
 // Each other line a <div>, which word processors take as a paragraph of their own default
 // style (a <p> becomes a "body text" style), the last one bare, so that it joins the paragraph
-// it is pasted into; no empty paragraph or space ends the clause.
-const BLOCKS = new Set(['address', 'blockquote', 'caption', 'center', 'dd', 'div', 'dl', 'dt', 'h1',
-  'h2', 'h3', 'h4', 'h5', 'h6', 'hr', 'li', 'ol', 'p', 'pre', 'table', 'tbody', 'td', 'tfoot', 'th',
-  'thead', 'tr', 'ul']);
+// it is pasted into; no empty paragraph or space ends the clause. The lines are those of the
+// document the desktop's toolkit makes of the markup (markup.js), so they are the window's.
 // The weight and size the desktop's toolkit gives a heading's text, the size as an HTML size
 // (normal: 3); its sixth level has neither.
 const HEADINGS = { h1: 6, h2: 5, h3: 4, h4: 3, h5: 2, h6: null };
@@ -379,6 +321,9 @@ const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').r
   .replace(/"/g, '&quot;');
 const hex2 = (n) => Math.min(255, Math.max(0, n)).toString(16).padStart(2, '0');
 let colourCanvas = null;
+
+// Whether the desktop's toolkit reads a '#' colour (alpha first where there are 8 digits).
+const readableHex = (word) => /^#([0-9a-f]{3}|[0-9a-f]{6}|[0-9a-f]{8}|[0-9a-f]{9}|[0-9a-f]{12})$/i.test(word);
 
 // A colour as the desktop's toolkit reads it, as #rrggbb, or null for one it does not paint
 // (unreadable, transparent, none of it opaque): an SVG name in any case and with spaces, or '#'
@@ -415,6 +360,9 @@ function paintedColour(value, inStyle) {
       return null;
     return `#${rgb.map(hex2).join('')}`;
   }
+  // A style's value is one word; an attribute's name may have spaces in it.
+  if (inStyle && /\s/.test(v))
+    return null;
   const name = v.replace(/\s/g, '').toLowerCase();
   if (!COLOUR_NAMES.has(name))
     return null;
@@ -446,6 +394,8 @@ function formatOf(element, inherited) {
   if (HEADINGS[name]) {
     f.headingBold = true;
     f.headingSize = HEADINGS[name];
+    f.size = undefined;
+    f.bold = undefined;
   }
   if (ITALIC.has(name))
     f.italic = true;
@@ -457,14 +407,19 @@ function formatOf(element, inherited) {
     f.align = name;
   if (name === 'big' || name === 'small')
     f.size = name === 'big' ? 4 : 2;
+  // The toolkit's fixed font, named by the generic monospace; a <font face> of one family
+  // inside sets a family but leaves the list of them, which names the font.
   if (MONOSPACE.has(name))
-    f.family = 'monospace';
+    f.families = f.family = 'monospace';
   if (name === 'a' && 'link' in element.dataset) // a link's colour and underline are the pane's
     f.link = true;
   if (name === 'font') {
     const face = element.getAttribute('face');
-    if (face !== null)
-      f.family = `'${familyName(face.split(',')[0])}'`;
+    // A list of families names them all (the first is used); one family leaves the list.
+    if (face !== null && face.includes(','))
+      f.families = f.family = `'${familyName(face.split(',')[0])}'`;
+    else if (face !== null)
+      f.family = `'${familyName(face)}'`;
     const color = element.getAttribute('color');
     if (color !== null)
       f.color = paintedColour(color, false);
@@ -472,28 +427,46 @@ function formatOf(element, inherited) {
     if (size !== null)
       f.size = size;
   }
-  for (const declaration of (element.dataset.style ?? '').split(';')) {
+  const style = element.dataset.style ?? '';
+  for (const [index, declaration] of style.split(';').entries()) {
     const colon = declaration.indexOf(':');
     if (colon < 0)
       continue;
     const property = declaration.slice(0, colon).trim().toLowerCase();
     const value = declaration.slice(colon + 1).trim();
     const lower = value.toLowerCase();
+    // A '#' colour the toolkit cannot read fails its declaration; failing the first one, where
+    // the style begins with it, fails the whole style (the toolkit's style reader does so).
+    if (/#/.test(value) && !value.split(/[\s,()]+/).every((word) => !word.startsWith('#') || readableHex(word))) {
+      if (index === 0 && !/^\s/.test(style))
+        return f;
+      continue;
+    }
     if (property === 'color')
       f.color = paintedColour(value, true);
     else if (property === 'background-color' || property === 'background')
       f.background = paintedColour(value, true);
-    else if (property === 'font-family')
-      f.family = `'${familyName(value.split(',')[0].replace(/["']/g, ''))}'`;
+    else if (property === 'font-family') {
+      f.families = f.family = `'${familyName(value.split(',')[0].replace(/["']/g, ''))}'`;
+    }
     else if (property === 'font-size' && /^\d+(\.\d+)?pt$/.test(lower))
       f.points = Number(lower.slice(0, -2));
+    else if (property === 'font-size' && /^\d+(\.\d+)?px$/.test(lower))
+      f.points = inherited.points; // in pixels, which the copy does not give: undoes a size in points here
     else if (property === 'font-weight')
       f.bold = lower === 'bold' || (/^\d+$/.test(lower) && Number(lower) > 400);
     else if (property === 'font-style')
       f.italic = lower === 'italic' || lower === 'oblique';
     else if (property === 'text-decoration') {
-      f.underline = lower.includes('underline');
-      f.strike = lower.includes('line-through');
+      // Each value adds its line, and none takes them all away.
+      for (const word of lower.split(/\s+/)) {
+        if (word === 'none')
+          f.underline = f.strike = false;
+        else if (word === 'underline')
+          f.underline = true;
+        else if (word === 'line-through')
+          f.strike = true;
+      }
     } else if (property === 'vertical-align')
       f.align = lower === 'super' ? 'sup' : lower === 'sub' ? 'sub' : null;
   }
@@ -520,8 +493,9 @@ function wrapped(text, f, asHeading) {
   if (size && size !== 3 && !asHeading)
     wrap('font', ` size="${size}"`);
   const style = [];
-  if (f.family && f.family !== "''")
-    style.push(`font-family:${f.family}`);
+  const family = f.families ?? f.family;
+  if (family && family !== "''")
+    style.push(`font-family:${family}`);
   if (f.points > 0 && f.points <= LARGEST_POINT_SIZE)
     style.push(`font-size:${f.points}pt`);
   if (f.color && !f.link)
@@ -533,279 +507,260 @@ function wrapped(text, f, asHeading) {
   return html;
 }
 
-// What of the pane a selection holds, as the desktop's pane makes it of a table: from one of its
-// cells to another, the rectangle of cells between them, each whole; from inside a table to
-// outside it, the whole table. { part(text node) -> [from, to), has(node), cells }
-function chosen(range) {
-  const cellOf = (node) => {
-    for (let n = node; n && n !== pane; n = n.parentNode) {
-      if (n.localName === 'td' || n.localName === 'th')
-        return n;
-    }
-    return null;
-  };
-  const tablesOf = (node) => {
-    const list = [];
-    for (let n = node; n && n !== pane; n = n.parentNode) {
-      if (n.localName === 'table')
-        list.unshift(n); // outermost first
-    }
-    return list;
-  };
-  const first = cellOf(range.startContainer);
-  const last = cellOf(range.endContainer);
-  if (first && last && first !== last && first.closest('table') === last.closest('table')) {
-    const table = first.closest('table');
-    const rowOf = (cell) => [...table.rows].indexOf(cell.parentNode);
-    const rows = [rowOf(first), rowOf(last)].sort((a, b) => a - b);
-    const columns = [first.cellIndex, last.cellIndex].sort((a, b) => a - b);
-    const inside = (node) => {
-      const cell = cellOf(node);
-      if (!cell || cell.closest('table') !== table)
-        return false;
-      const row = rowOf(cell);
-      return row >= rows[0] && row <= rows[1] && cell.cellIndex >= columns[0] && cell.cellIndex <= columns[1];
+// The pane's markup as the desktop's toolkit read it (markup.js): its document, and which node
+// of it each of the pane's text nodes, <br> and image marks came from.
+let read = null;
+
+// The format of a node's characters: its element's on its parent's (one object per element, so
+// that characters of one format are one run).
+function formatOfNode(k) {
+  read.formatCache ??= new Map([[0, {}]]);
+  const cache = read.formatCache;
+  const path = [];
+  let at = k;
+  while (!cache.has(at)) {
+    path.push(at);
+    at = read.formats[at].parent;
+  }
+  for (let n = path.length - 1; n >= 0; n--) {
+    const node = read.formats[path[n]];
+    // A background is inherited only from inline markup into inline markup (and by a table's
+    // cells from their row); a block's is its own text's alone.
+    const parent = read.formats[node.parent];
+    let inherited = cache.get(node.parent);
+    const keeps = (parent.tag === 'tr' && (node.tag === 'td' || node.tag === 'th')) ||
+      (node.display === 'inline' && parent.display === 'inline');
+    if (inherited.background && !keeps)
+      inherited = { ...inherited, background: undefined };
+    cache.set(path[n], node.element ? formatOf(node.element, inherited) : inherited);
+  }
+  return cache.get(k);
+}
+
+// Where in the document a boundary of the pane's selection stands: the place of the first
+// character at or after it (a start) or just after the last one before it (an end); before
+// everything, the document's start, and after everything, its end.
+function placeOf(container, offset, isEnd) {
+  const doc = read.document;
+  const placesOf = (node) => doc.byNode.get(read.nodeOf.get(node)) ?? [];
+  const shows = (ch) => ch.c !== undefined && !/[\s\ufffc]/u.test(ch.c);
+  // The nearest character's place after the boundary (its start) or before it (its end), and
+  // whether a character that shows stands on that side.
+  const nearest = (backward) => {
+    let place = null;
+    let showing = false;
+    // The characters on that side, nearest first; true once both are known.
+    const take = (list) => {
+      for (let k = 0; k < list.length; k++) {
+        const ch = list[backward ? list.length - 1 - k : k];
+        place ??= backward ? ch.pos + 1 : ch.pos;
+        showing ||= shows(ch);
+        if (showing)
+          return true;
+      }
+      return false;
     };
-    return { cells: true, at: () => {}, part: (node) => (inside(node) ? [0, node.data.length] : [0, 0]),
-      has: inside, snapshot: () => null, touched: (_, node) => inside(node) };
-  }
-  const whole = range.cloneRange();
-  for (const table of tablesOf(range.startContainer)) {
-    if (!table.contains(range.endContainer)) {
-      whole.setStartBefore(table);
-      break;
+    if (container.nodeType === Node.TEXT_NODE && read.nodeOf.has(container)) {
+      const side = placesOf(container).filter((ch) => (backward ? ch.i < offset : ch.i >= offset));
+      if (take(side))
+        return { place, showing };
     }
-  }
-  for (const table of tablesOf(range.endContainer)) {
-    if (!table.contains(range.startContainer)) {
-      whole.setEndAfter(table);
-      break;
-    }
-  }
-  // The range's ends met as the pane is walked in order, once each: comparing every node
-  // with the range would take time in proportion to the pane's length, for each node.
-  const [startNode, startOffset] = [whole.startContainer, whole.startOffset];
-  const [endNode, endOffset] = [whole.endContainer, whole.endOffset];
-  let started = false;
-  let ended = false;
-  const inside = () => started && !ended;
-  return {
-    cells: false, range: whole,
-    // Before the child at OFFSET of CONTAINER, and after its last.
-    at(container, offset) {
-      if (!started && container === startNode && offset === startOffset)
-        started = true;
-      if (started && !ended && container === endNode && offset === endOffset)
-        ended = true;
-    },
-    part(node) {
-      const length = node.data.length;
-      let from = inside() ? 0 : length;
-      if (node === startNode && !started) {
-        from = startOffset;
-        started = true;
+    const walker = document.createTreeWalker(pane, NodeFilter.SHOW_ALL);
+    const deepestLast = (node) => {
+      walker.currentNode = node;
+      while (walker.lastChild())
+        node = walker.currentNode;
+      return node;
+    };
+    let node;
+    if (container.nodeType === Node.TEXT_NODE) {
+      walker.currentNode = container;
+      node = backward ? walker.previousNode() : walker.nextNode();
+    } else {
+      const child = container.childNodes[offset];
+      if (backward) {
+        walker.currentNode = child ?? deepestLast(container);
+        node = child ? walker.previousNode() : walker.currentNode === container ? walker.previousNode() : walker.currentNode;
+      } else if (child) {
+        walker.currentNode = child;
+        node = child;
+      } else {
+        deepestLast(container);
+        node = walker.nextNode();
       }
-      let to = inside() ? length : from;
-      if (node === endNode && started && !ended) {
-        to = endOffset;
-        ended = true;
-      }
-      return [from, Math.max(from, to)];
-    },
-    has: inside,
-    snapshot: () => [started, ended],
-    touched: ([wasStarted, wasEnded]) => (wasStarted && !wasEnded) || inside() || (!wasStarted && started),
-  };
-}
-
-// The lines of a markup pane as the desktop lays them out (a block element starts one, <br>
-// breaks one, white space folds outside <pre>), each with the runs of it that the range
-// holds: [{ pieces: [{ text, format }], kind, heading, table, row, column, whole }].
-function linesOf(selection) {
-  const lines = [];
-  let line = null;
-  let table = null;
-  let tables = 0;
-  // The inline element that began a line after a block, until its first <br>.
-  let splitAt = null;
-  // A new line, or the current one where nothing has gone into it yet (not a table's cell).
-  const start = (kind, heading, apart = false) => {
-    if (line && !apart && !line.shown && line.table === (table?.id ?? null) && !line.cell) {
-      Object.assign(line, { kind, heading, closed: false });
-      return;
     }
-    if (line)
-      trimEnd();
-    line = { pieces: [], kind, heading, table: table?.id ?? null, row: table?.row ?? 0,
-      column: table?.column ?? 0, cell: apart && table !== null, selected: 0, shown: 0, last: '',
-      lastSelected: false, closed: false, touched: false };
-    lines.push(line);
-  };
-  const add = (text, format, selected, apart = false) => {
-    line.shown += text.length;
-    line.last = text[text.length - 1];
-    line.lastSelected = selected;
-    if (!selected)
-      return;
-    line.selected += text.length;
-    const last = line.pieces[line.pieces.length - 1];
-    if (last && last.format === format && !last.apart && !apart)
-      last.text += text;
-    else
-      line.pieces.push({ text, format, apart });
-  };
-  // A space that ends a line or stands before a line break shows as nothing.
-  const trimEnd = () => {
-    if (line.kind === 'pre' || line.last !== ' ')
-      return;
-    line.shown--;
-    line.last = '';
-    if (line.lastSelected) {
-      const last = line.pieces[line.pieces.length - 1];
-      last.text = last.text.slice(0, -1);
-      line.selected--;
-    }
-  };
-  // The rest of a block, after a block inside it, goes on in a line of its own.
-  const reopen = (kind) => {
-    if (line.closed)
-      start(kind === 'pre' ? 'pre' : 'line', 0);
-  };
-  const walk = (node, format, kind, heading) => {
-    const children = node.childNodes;
-    for (let index = 0; index <= children.length; index++) {
-      selection.at(node, index);
-      const child = children[index];
-      if (!child)
+    for (; node && node !== pane; node = backward ? walker.previousNode() : walker.nextNode()) {
+      if (read.nodeOf.has(node) && take(placesOf(node)))
         break;
-      if (child.nodeType === Node.TEXT_NODE) {
-        const [from, to] = selection.part(child);
-        const data = child.data;
-        // Runs of white space (outside <pre> one space, or none at a line's start) and of the
-        // rest; in <pre>, lines.
-        const runs = kind === 'pre' ? /\n|[^\n]+/g : /[ \t\n\r\f]+|[^ \t\n\r\f]+/g;
-        for (const match of data.matchAll(runs)) {
-          const at = match.index;
-          const run = match[0];
-          if (kind === 'pre' && run === '\n') {
-            line.closed = true;
-            continue;
-          }
-          if (kind !== 'pre' && /^[ \t\n\r\f]/.test(run)) {
-            if (line.closed || !line.shown || line.last === ' ' || line.last === '\n')
-              continue;
-            add(' ', format, at >= from && at < to);
-            continue;
-          }
-          reopen(kind);
-          // The run's part before the selection, in it, and after it.
-          const a = Math.min(Math.max(from - at, 0), run.length);
-          const b = Math.min(Math.max(to - at, a), run.length);
-          if (a > 0)
-            add(run.slice(0, a), format, false);
-          if (b > a)
-            add(run.slice(a, b), format, true);
-          if (b < run.length)
-            add(run.slice(b), format, false);
-        }
-      } else if (child.nodeType === Node.ELEMENT_NODE) {
-        const name = child.localName;
-        const f = formatOf(child, format);
-        if ('object' in child.dataset) {
-          // An image's place: no character of its own in the copy, but the line is not empty.
-          // After a block, the toolkit puts it (and what follows) in that block's line.
-          line.closed = false;
-          line.shown++;
-          line.last = '\ufffc';
-          line.lastSelected = false;
-          if (selection.has(child))
-            line.selected++;
-        } else if (name === 'br') {
-          reopen(kind);
-          if (splitAt && line.shown) {
-            // The toolkit's own break: the first <br> in inline markup that began a line after a
-            // block (not after a table) starts a line of its own.
-            trimEnd();
-            line.closed = true;
-            start(kind === 'pre' ? 'pre' : 'line', 0);
-          }
-          splitAt = null;
-          trimEnd();
-          add('\n', format, selection.has(child), true);
-        } else if (name === 'table') {
-          // A table's cells take the characters' format around it, a heading's too.
-          const outer = table;
-          table = { id: ++tables, row: -1, column: 0 };
-          walk(child, f, kind, heading);
-          table = outer;
-          start('line', 0, true);
-          line.closed = true;
-          line.afterTable = true;
-        } else if (name === 'tr' && table) {
-          table.row++;
-          table.column = -1;
-          walk(child, f, kind, heading);
-        } else if ((name === 'td' || name === 'th') && table) {
-          table.column++;
-          start('line', 0, true);
-          const before = selection.snapshot();
-          walk(child, f, 'line', 0);
-          trimEnd();
-          line.touched ||= selection.touched(before, child);
-          line.closed = true;
-        } else if (BLOCKS.has(name)) {
-          splitAt = null;
-          const level = name in HEADINGS ? Number(name[1]) : heading;
-          const inner = name === 'pre' || kind === 'pre' ? 'pre' : 'line';
-          start(inner, level, name === 'hr');
-          const before = selection.snapshot();
-          walk(child, f, inner, level);
-          line.touched ||= selection.touched(before, child);
-          // What follows a <div> or an <address> goes on in its line; after any other block,
-          // in a line of its own.
-          if (name !== 'div' && name !== 'address') {
-            trimEnd();
-            line.closed = true;
-          }
-        } else {
-          if (line.closed && !line.afterTable && !splitAt)
-            splitAt = child;
-          walk(child, f, kind, heading);
-          if (splitAt === child)
-            splitAt = null;
+    }
+    return { place, showing };
+  };
+  // With nothing that shows before it, a selection starts at the document's start; with
+  // nothing after it, it reaches the document's end (as Ctrl+A or a drag to the end does).
+  const before = nearest(true);
+  const after = nearest(false);
+  if (isEnd)
+    return after.showing ? (before.place ?? 0) : doc.length - 1;
+  return before.showing ? (after.place ?? doc.length - 1) : 0;
+}
+
+// The tables a place stands in, the outermost first.
+function tablesAt(pos) {
+  const doc = read.document;
+  const inside = (t) => pos >= doc.blocks[t.first].pos && pos <= doc.blocks[t.last].pos + doc.blocks[t.last].length - 1;
+  return doc.tables.filter((t) => t.first <= t.last && inside(t)).sort((a, b) => a.first - b.first || b.last - a.last);
+}
+function cellAt(table, pos) {
+  const doc = read.document;
+  return table.order.find((c) => pos >= doc.blocks[c.first].pos &&
+    pos <= doc.blocks[c.last].pos + doc.blocks[c.last].length - 1) ?? null;
+}
+
+// A selection from ANCHOR to POSITION as the desktop's pane holds it: one that leaves a table
+// holds the whole table; one from a cell to another of the same table, the rectangle of cells
+// between them. -> { from, to, table, cells: [rows, columns] }
+function heldSelection(anchor, position) {
+  const doc = read.document;
+  const first = (t) => doc.blocks[t.first].pos;
+  const last = (t) => doc.blocks[t.last].pos + doc.blocks[t.last].length - 1;
+  const positionChain = tablesAt(position);
+  const anchorChain = tablesAt(anchor);
+  let common = null;
+  let i = 0;
+  while (i < Math.min(positionChain.length, anchorChain.length) && positionChain[i] === anchorChain[i])
+    i++;
+  if (i < positionChain.length || i < anchorChain.length) {
+    if (i < positionChain.length)
+      position = last(positionChain[i]) + 1;
+    if (position < anchor) {
+      if (i < anchorChain.length)
+        anchor = last(anchorChain[i]) + 1;
+    } else if (i < anchorChain.length) {
+      anchor = first(anchorChain[i]) - 1;
+    }
+  }
+  common = i > 0 ? positionChain[i - 1] : null;
+  if (common) {
+    const p = cellAt(common, position);
+    const a = cellAt(common, anchor);
+    if (p && a && p !== a) {
+      const rows = [Math.min(p.row, a.row), Math.max(p.row + p.rowSpan, a.row + a.rowSpan)];
+      const columns = [Math.min(p.column, a.column), Math.max(p.column + p.colSpan, a.column + a.colSpan)];
+      return { table: common, rows, columns };
+    }
+  }
+  return { from: Math.min(anchor, position), to: Math.max(anchor, position) };
+}
+
+// A link's characters after the first one a named anchor took: no longer the link, but in the
+// link's colour and underline, as the toolkit leaves them.
+const LINK_COLOUR = '#0000ff';
+const unlinkedFormats = new WeakMap();
+function unlinked(format) {
+  if (!format.link)
+    return format;
+  if (!unlinkedFormats.has(format))
+    unlinkedFormats.set(format, { ...format, link: false, color: LINK_COLOUR, underline: true });
+  return unlinkedFormats.get(format);
+}
+
+// A block's characters from FROM to TO as runs of one format each, marks left out, line
+// breaks as '\n'.
+function piecesOf(block, from, to) {
+  const pieces = [];
+  let node = -1;
+  let nodeFormat = null;
+  for (const ch of block.chars) {
+    if (ch.pos < from || ch.pos >= to || ch.c === '\ufffc')
+      continue;
+    if (ch.k !== node) {
+      node = ch.k;
+      nodeFormat = formatOfNode(node);
+    }
+    const format = ch.unlinked ? unlinked(nodeFormat) : nodeFormat;
+    const c = ch.c === '\u2028' ? '\n' : ch.c;
+    const last = pieces[pieces.length - 1];
+    if (last && last.format === format)
+      last.text += c;
+    else
+      pieces.push({ text: c, format });
+  }
+  return pieces;
+}
+
+// Drops the spaces of a line's runs that stand before a line break, and at its end when the
+// selection reaches the block's end.
+function trimSpaceBeforeBreaks(line, toTheEnd) {
+  let beforeBreak = toTheEnd;
+  for (let p = line.pieces.length - 1; p >= 0; p--) {
+    const chars = [...line.pieces[p].text];
+    for (let k = chars.length - 1; k >= 0; k--) {
+      if (chars[k] === '\n')
+        beforeBreak = true;
+      else if (chars[k] === ' ' && beforeBreak)
+        chars.splice(k, 1);
+      else
+        beforeBreak = false;
+    }
+    line.pieces[p].text = chars.join('');
+  }
+}
+
+function lineOf(block, pieces, whole) {
+  const cell = block.cell;
+  return { pieces, whole, heading: block.heading, kind: block.nonBreakable ? 'pre' : 'line',
+    table: cell ? cell.table.id : null, row: cell?.row ?? 0, column: cell?.column ?? 0,
+    rowSpan: cell?.rowSpan ?? 1, colSpan: cell?.colSpan ?? 1 };
+}
+
+// The lines of the pane's document that a selection holds, as the window's copy makes them:
+// [{ pieces: [{ text, format }], kind, heading, table, row, column, rowSpan, colSpan, whole }].
+function linesOf(range) {
+  const doc = read.document;
+  const held = heldSelection(placeOf(range.startContainer, range.startOffset, false),
+    placeOf(range.endContainer, range.endOffset, true));
+  const lines = [];
+  if (held.table) {
+    for (let row = held.rows[0]; row < held.rows[1]; row++) {
+      for (let column = held.columns[0]; column < held.columns[1]; column++) {
+        const cell = held.table.grid[row]?.[column];
+        if (!cell || cell.row !== row || cell.column !== column)
+          continue;
+        for (const block of cell.seq.filter((item) => !item.cells)) {
+          const line = lineOf(block, piecesOf(block, -Infinity, Infinity), true);
+          trimSpaceBeforeBreaks(line, true);
+          lines.push(line);
         }
       }
     }
-  };
-  start('line', 0);
-  walk(pane, {}, 'line', 0);
-  trimEnd();
-  for (const l of lines)
-    l.whole = l.selected === l.shown;
-  // An empty line beside a table is the toolkit's own, which the pane shows as no line.
-  const besideTable = (k) => lines[k].table === null &&
-    ((lines[k - 1]?.table ?? null) !== null || (lines[k + 1]?.table ?? null) !== null);
-  return lines.filter((l, k) => l.selected > 0 || (l.shown === 0 && l.touched && !besideTable(k)));
-}
-
-function clauseOf(range) {
-  const rest = document.createRange();
-  rest.setStart(range.endContainer, range.endOffset);
-  rest.setEnd(pane, pane.childNodes.length);
-  if (!pane.classList.contains('markup')) {
-    let text = range.toString();
-    if (!rest.toString() && text.endsWith('\n'))
-      text = text.slice(0, -1);
-    return { text, html: '' };
+    return lines;
   }
-  const selection = chosen(range);
-  const lines = linesOf(selection);
-  if (!selection.cells) {
-    rest.setStart(selection.range.endContainer, selection.range.endOffset);
-    rest.setEnd(pane, pane.childNodes.length);
+  const { from, to } = held;
+  const inTable = (b) => b && b.cell !== null;
+  const firstIndex = doc.blocks.findIndex((b) => from < b.pos + b.length);
+  let lastIndex = doc.blocks.findIndex((b) => to < b.pos + b.length);
+  if (lastIndex < 0)
+    lastIndex = doc.blocks.length - 1;
+  for (let k = Math.max(firstIndex, 0); k <= lastIndex; k++) {
+    const block = doc.blocks[k];
+    const blockEnd = block.pos + block.length - 1;
+    // A selection that starts at a line's end, or ends at a line's start, holds none of it.
+    const none = (k === firstIndex && block.length > 1 && from === blockEnd && k !== lastIndex) ||
+      (k === lastIndex && k !== firstIndex && to === block.pos);
+    // The empty paragraph the toolkit keeps before and after a table shows as no line.
+    const besideTable = block.chars.length === 0 && !inTable(block) &&
+      (inTable(doc.blocks[k - 1]) || inTable(doc.blocks[k + 1]));
+    if (none || besideTable)
+      continue;
+    const line = lineOf(block, piecesOf(block, from, to), from <= block.pos && to >= blockEnd);
+    if (!block.nonBreakable)
+      trimSpaceBeforeBreaks(line, to >= blockEnd);
+    lines.push(line);
   }
-  if (!selection.cells && !rest.toString().trim()) {
-    // No empty line, line break or space at the clause's end.
+  if (to >= doc.length - 1) {
+    // No empty paragraph, line break or space at the clause's end: the result's closing
+    // newline shows as a space or stands as the rule's closing <br>, inside its inline markup
+    // or not.
     while (lines.length) {
       const end = lines[lines.length - 1];
       while (end.pieces.length) {
@@ -820,6 +775,20 @@ function clauseOf(range) {
       lines.pop();
     }
   }
+  return lines;
+}
+
+function clauseOf(range) {
+  if (!pane.classList.contains('markup')) {
+    const rest = document.createRange();
+    rest.setStart(range.endContainer, range.endOffset);
+    rest.setEnd(pane, pane.childNodes.length);
+    let text = range.toString();
+    if (!rest.toString() && text.endsWith('\n'))
+      text = text.slice(0, -1);
+    return { text, html: '' };
+  }
+  const lines = linesOf(range);
   const textOf = (l) => l.pieces.map((p) => p.text).join('');
   const text = lines.map((l, k) => {
     const before = lines[k - 1];
@@ -849,7 +818,9 @@ function clauseOf(range) {
         for (k++; k < lines.length && lines[k].table === l.table && lines[k].row === cell.row &&
           lines[k].column === cell.column; k++)
           content += '<br>' + inline(lines[k]);
-        html += `<td>${content}</td>`;
+        const spans = (cell.rowSpan > 1 ? ` rowspan="${cell.rowSpan}"` : '') +
+          (cell.colSpan > 1 ? ` colspan="${cell.colSpan}"` : '');
+        html += `<td${spans}>${content}</td>`;
       }
       body += html + '</tr></table>';
       continue;

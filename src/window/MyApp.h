@@ -18,7 +18,8 @@
 //   CoreBridge.h ── the window's texts (QString) as the core's (UTF-8), and the amount
 //     validator's locale as the core's NumberLocale
 //   src/core/ ── standard C++ and the decimal library, no toolkit; the same code runs in the
-//     browser's page (src/page: page_api.cpp compiled to WebAssembly, under index.html):
+//     browser's page (src/page: page_api.cpp compiled to WebAssembly, under index.html;
+//     markup.js reads a markup result as the toolkit does, for the page's pane and its copy):
 //     calculate.h  calculate(): the checks in their order (a refusal's box), the remainder
 //                  question (asked, then run again on Yes), and the result: the appended
 //                  row's percentage, the pane's text, whether it is markup, the trace

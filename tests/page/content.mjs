@@ -18,9 +18,11 @@ export async function contentChecks({ browser, name, server, pageFolder, check }
     // would say nothing.
     if (asked === 0)
       throw new Error('the server recorded no request, not even the page\'s own');
+    // (The <link> closed: the desktop's reader, and so the pane's, hides all that follows one
+    // left open.)
     const rule = '<b>$rate%</b><img src="/probe/img.png" onerror="window.ran=1">' +
       '<script>window.ran=2</script><iframe src="/probe/frame.html"></iframe>' +
-      '<link rel="stylesheet" href="/probe/sheet.css"><style>@import url(/probe/import.css);' +
+      '<link rel="stylesheet" href="/probe/sheet.css"/><style>@import url(/probe/import.css);' +
       ' #result { background: url(/probe/bg.png) }</style><a id="link" href="/probe/link">链接</a>' +
       '<table background="/probe/table.png"><tr><td style="background:url(/probe/td.png)" onclick="window.ran=3">格</td></tr></table>' +
       '<svg><image href="/probe/svg.png"/></svg><object data="/probe/object"></object>';

@@ -13,8 +13,6 @@
 // difference (the first few whole) and "N passed, N failed".
 //   node compare.mjs PAGE-FOLDER COPY_MANY [COUNT [SEED]]   COUNT generated rules (default 2000)
 //   node compare.mjs PAGE-FOLDER COPY_MANY --fixed          the kept cases (FIXED) alone
-// With PAYCLAUSE_COMPARE=measure, the generated rules' copies are counted, not failed on (the
-// markup decision still is): how far the page is from the window, as a figure.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,7 +29,6 @@ if (!folder || !copyMany) {
   process.exit(2);
 }
 const cases = countText === '--fixed' ? FIXED : rules(Number(countText), Number(seedText));
-const measuring = countText !== '--fixed' && process.env.PAYCLAUSE_COMPARE === 'measure';
 
 // The window's copies.
 const work = mkdtempSync(path.join(tmpdir(), 'payclause-compare-'));
@@ -227,12 +224,6 @@ try {
   await server.close();
 }
 for (const text of shown)
-  console.log(`${measuring ? 'differs' : 'FAIL'}: ${text}`);
-if (measuring) {
-  console.log(`measured: ${passed - 1} of ${passed + failed - 1} copies as the window's (${cases.length} rules, ` +
-    `seed ${seedText}, in Chromium and Firefox)`);
-  console.log(`${markupDifferences ? 0 : 1} passed, ${markupDifferences ? 1 : 0} failed`);
-  process.exit(markupDifferences ? 1 : 0);
-}
+  console.log(`FAIL: ${text}`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed || !passed ? 1 : 0);

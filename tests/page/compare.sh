@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 # The page's copy against the window's (tests/page/compare.mjs), with the window's side built
 # here (tests/support/copy_many, Qt 5, offscreen): the kept cases must be copied alike in
-# Chromium and Firefox, and the toolkit and the core must take each of 2,000 generated rules
-# for markup alike; how many of those rules' copies are alike is measured and printed. Then
+# Chromium and Firefox, and so must 2,000 generated rules, which the toolkit and the core must
+# also take for markup alike. Then
 # what the number fields admit (tests/page/fields-compare.mjs, tests/support/type_many): 50,000
 # generated edit sequences must leave the page's fields (in Chromium and Firefox) and the core's
 # checks as they leave the window's in the C locale, and 50,000 more the core's checks as the
@@ -23,7 +23,7 @@ status=0
 echo "$prefix: the kept cases"
 node tests/page/compare.mjs "$1" "$build/tests/copy_many" --fixed || status=1
 echo "$prefix: 2,000 generated rules"
-PAYCLAUSE_COMPARE=measure node tests/page/compare.mjs "$1" "$build/tests/copy_many" 2000 51 || status=1
+node tests/page/compare.mjs "$1" "$build/tests/copy_many" 2000 51 || status=1
 echo "$prefix: 100,000 generated edits of the number fields"
 node tests/page/fields-compare.mjs "$1" "$build/tests/type_many" 50000 7 || status=1
 [ "$status" -eq 0 ] || fail "the page's copy and fields against the window's"

@@ -129,7 +129,12 @@ export function rules(count, seed) {
 // The rules whose copies were found wrong or different once, each kept as a case: a table, the
 // colours the pane does not paint, a font's name with a line break, sizes, the monospace
 // elements, pre's spaces, the clause's end inside inline markup, part of a heading, a link,
-// a result with nothing that shows, and a selection from one cell of a table to another.
+// a result with nothing that shows, and a selection from one cell of a table to another; then
+// how the desktop reads markup where a browser reads it otherwise: elements nested as written,
+// white space kept or dropped after a block and in nested inline markup, the line after a
+// table, a style the toolkit cannot read from its first declaration, a named anchor before a
+// link, a family inside a monospace element, sizes in pixels, a block's and a heading's own
+// format, text decorations added up, and an empty block at the end.
 export const FIXED = [
   { rule: '<table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table>', select: 'all' },
   { rule: '<table border="1" width="100%"><tr><td><b>第$rate期</b></td></tr><tr><td>$lowMoney</td></tr></table>', select: 'all' },
@@ -152,4 +157,20 @@ export const FIXED = [
   { rule: '<b></b>', select: 'all' },
   { rule: '<h1><table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table></h1>', select: 'all' },
   { rule: '<h4>付款</h4><table><tr><td>第$rate期</td><td>$lowMoney</td></tr></table>', select: [0.2, 0.9] },
+  { rule: '<h1>第$rate期<h2>付款</h2>$lowMoney</h1>', select: 'all' },
+  { rule: '<p>第$rate期<div>付款</div>元<p>整</p></p>', select: 'all' },
+  { rule: '<div><br>付款</div>a b元整，', select: 'all' },
+  { rule: '<h4>&lt;</h4>&nbsp;', select: [0.07, 0.96] },
+  { rule: '第$rate期<h1>&lt;，</h1>&nbsp;<s> </s>\n合同 金额', select: 'all' },
+  { rule: '<pre>第$rate期\n$lowMoney</pre>&nbsp;', select: 'all' },
+  { rule: '<big>\t</big>第$rate期<big> <i>\t</i></big>元', select: 'all' },
+  { rule: '<h4>第$rate期</h4><table><tr><td>x</td></tr></table>付款', select: 'all' },
+  { rule: '<span style="background-color:#12345;font-weight:bold">第$rate期</span><span style=" color:#12345;font-style:italic">元</span><span style="font-weight:bold;color:#12345;text-decoration:underline">整</span>', select: 'all' },
+  { rule: '<a name="x"><a href="http://127.0.0.1:9/"> 付款第$rate期</a></a>', select: 'all' },
+  { rule: '<code><font face="黑体 ">甲</font><font face="SimSun,serif">乙</font></code><samp style="font-family:monospace">$rate</samp>', select: 'all' },
+  { rule: '<span style="font-size:14pt"><tt style="font-size:12px">甲</tt><i style="font-size:14pt;font-size:12px">乙</i></span>$rate', select: 'all' },
+  { rule: '<p style="background-color:red">甲<b>乙</b>丙$rate</p>', select: 'all' },
+  { rule: '<font size="-2"><h5>第$rate期<span style="font-weight:300"><h5>付款</h5></span></h5></font>x', select: [0.05, 0.9] },
+  { rule: '<u style="text-decoration:line-through">第$rate期</u><span style="color:Dark Red">元</span><s style="text-decoration:none">整</s>', select: 'all' },
+  { rule: '<sup><samp><br></samp><br></sup>元整<br><h6> </h6>', select: 'all' },
 ];

@@ -101,10 +101,15 @@ int main(int argc, char **argv)
             const int from = qBound(0, int(std::floor(select.toArray().at(0).toDouble() * n)), n);
             const int to =
                 qBound(from + 1, int(std::ceil(select.toArray().at(1).toDouble() * n)), n);
+            // From the first character that shows is from the start, and to the last one is
+            // to the end: as a selection in the page, whose ends cannot stand in white space
+            // that shows as nothing, and as a drag to either end of the pane.
             QTextCursor cursor = pane->textCursor();
             if (n > 0) {
-                cursor.setPosition(shown[qMin(from, n - 1)]);
-                cursor.setPosition(shown[to - 1] + 1, QTextCursor::KeepAnchor);
+                cursor.setPosition(from == 0 ? 0 : shown[qMin(from, n - 1)]);
+                cursor.setPosition(to == n ? pane->document()->characterCount() - 1
+                                           : shown[to - 1] + 1,
+                                   QTextCursor::KeepAnchor);
             }
             pane->setTextCursor(cursor);
         }

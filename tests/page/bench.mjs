@@ -91,7 +91,7 @@ async function untilAnswered({ slow = false } = {}) {
 
 const fast = await untilAnswered();
 console.log(`until 计算 answers, as served: ${fast.bytes} bytes (${(fast.bytes / 1024).toFixed(1)} KiB) in ${fast.paths.length} requests: ${fast.paths.join(' ')}`);
-for (const file of ['index.html', 'page.js', 'core-api.js', 'core.js', 'core.wasm']) {
+for (const file of ['index.html', 'page.js', 'markup.js', 'core-api.js', 'core.js', 'core.wasm']) {
   const release = (await fs.readdir(pageFolder)).find((f) => /^\d+\.\d+\.\d+-/.test(f));
   const at = file === 'index.html' ? path.join(pageFolder, file) : path.join(pageFolder, release, file);
   const raw = (await fs.stat(at)).size;
@@ -152,6 +152,8 @@ for (const [kind, rule] of [['plain rule', `第$rate期${'款'.repeat(9960)}$low
       await new Promise((resolve) => setTimeout(resolve, 20));
     return pane.textContent.length;
   }, rule);
+  // The first copy lays out the markup's document as the desktop's toolkit does, which later
+  // copies reuse: printed apart.
   const selected = [];
   for (let i = 0; i < 6; i++) {
     selected.push(await page.evaluate(() => {
@@ -172,7 +174,7 @@ for (const [kind, rule] of [['plain rule', `第$rate期${'款'.repeat(9960)}$low
     await page.waitForFunction(() => document.getElementById('copied').textContent, { polling: 5 });
     button.push(Date.now() - start);
   }
-  console.log(`copy of a ${kind}'s result, ${shown} characters shown: the selection copied ${median(selected.slice(1)).toFixed(1)} ms, 复制 until it says so ${median(button.slice(1))} ms (medians of 5)`);
+  console.log(`copy of a ${kind}'s result, ${shown} characters shown: the selection copied ${median(selected.slice(1)).toFixed(1)} ms (the first ${selected[0].toFixed(1)} ms), 复制 until it says so ${median(button.slice(1))} ms (medians of 5)`);
   await page.close();
 }
 

@@ -6,13 +6,14 @@
 // it stands in, a <p> or <li> does not nest in its own kind, a cell or row outside a table gets
 // one, and the few elements that have no content (<br>, <img>, <hr>) hold nothing; a closing
 // tag closes up to the nearest open element of its name, and one that matches none is ignored.
-// Entities are the toolkit's (HTML 4's names and numbers, the ';' required). What it builds is
-// what the pane shows of the rule: readRule(html, document) -> a DocumentFragment of the
-// elements that only lay text out, with the attributes that only lay it out. No script, style
-// sheet, image, frame, form or link target, and no attribute that names an address: nothing
-// runs, nothing is fetched, and a click goes nowhere. A style attribute is kept as data-style,
-// read by the copy and applied by nobody; a link with an address is marked data-link; an
-// image's place (which the toolkit keeps, as an object character) is an empty data-object mark.
+// Entities are the toolkit's (HTML 4's names and numbers, the ';' required). The tree is laid
+// out as the toolkit's importer lays it out (documentOf), for the copy; what the pane shows of
+// it (readRule's fragment) is the elements that only lay text out, with the attributes that
+// only lay it out. No script, style sheet, image, frame, form or link target, and no
+// attribute that names an address: nothing runs, nothing is fetched, and a click goes nowhere.
+// A style attribute is kept as data-style, read by the copy and applied by nobody; a link with
+// an address is marked data-link; an image's place (which the toolkit keeps, as an object
+// character) is an empty data-object mark.
 
 const SHOWN = new Set(['a', 'address', 'b', 'big', 'blockquote', 'br', 'caption', 'center', 'cite',
   'code', 'dd', 'dfn', 'div', 'dl', 'dt', 'em', 'font', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',

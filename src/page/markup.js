@@ -355,7 +355,7 @@ function treeOf(txt) {
 // headings, a table cell's paragraphs), each with its characters, the node each came from and
 // that character's place in the node's text. A table is its cells by row and column, each
 // with blocks of its own; it stands between the block it was met in and a block after it.
-// documentOf(nodes) -> { blocks (in order, each with pos and length), tables, length, byNode
+// documentOf(nodes) -> { blocks (in order, each with pos, length and end), tables, length, byNode
 // (each node's characters and line breaks, with their places, in the order of its text) }
 function documentOf(nodes) {
   const block = (seq, heading = 0, nonBreakable = false) => ({ seq, chars: [], heading, nonBreakable, cell: null });
@@ -404,12 +404,8 @@ function documentOf(nodes) {
     if (wsm !== 'pre' && wsm !== 'pre-wrap')
       compress = 'remove';
   };
-  const lastBlockOf = (seq) => {
-    let item = seq[seq.length - 1];
-    while (item.cells) // a table ends no sequence, but be safe
-      item = item.after;
-    return item;
-  };
+  // A table is always followed by its block after, so a sequence ends with a block.
+  const lastBlockOf = (seq) => seq[seq.length - 1];
   const cellAt = (t) => (t.current >= 0 && t.current < t.table.order.length ? t.table.order[t.current] : null);
   const scanTable = (k) => {
     const rowsOf = [];
@@ -456,8 +452,7 @@ function documentOf(nodes) {
         }
       }
     }
-    const table = { cells: true, id: allTables.length + 1, rows, columns, grid, order: [], seq: cursor.seq,
-      outer: cursor.cell?.table ?? null };
+    const table = { cells: true, id: allTables.length + 1, grid, order: [], seq: cursor.seq };
     for (let r = 0; r < rows; r++) {
       for (let col = 0; col < columns; col++) {
         let c = grid[r][col];
@@ -676,31 +671,31 @@ function documentOf(nodes) {
       hasBlock = false;
   }
 
-  // The blocks in order, with their places: a character each, and one for each block's end.
+  // The blocks in order, with their places: a character each, and one for each block's end
+  // (end); a table and each of its cells from their first block's place to their last one's end.
   const blocks = [];
+  let pos = 0;
   const walk = (seq) => {
     for (const item of seq) {
       if (item.cells) {
-        item.first = blocks.length;
+        item.start = pos;
         for (const c of item.order) {
-          c.first = blocks.length;
+          c.start = pos;
           walk(c.seq);
-          c.last = blocks.length - 1;
+          c.end = pos - 1;
         }
-        item.last = blocks.length - 1;
-      } else {
-        blocks.push(item);
+        item.end = pos - 1;
+        continue;
       }
+      item.pos = pos;
+      item.length = item.chars.length + 1;
+      item.end = pos + item.chars.length;
+      item.chars.forEach((ch, i) => { ch.pos = pos + i; });
+      pos += item.length;
+      blocks.push(item);
     }
   };
   walk(top);
-  let pos = 0;
-  for (const b of blocks) {
-    b.pos = pos;
-    b.length = b.chars.length + 1;
-    b.chars.forEach((ch, i) => { ch.pos = pos + i; });
-    pos += b.length;
-  }
   for (const b of breaks)
     b.pos = b.before.pos + b.before.chars.length;
   return { blocks, tables: allTables, length: pos, byNode };

@@ -605,41 +605,30 @@ function placeOf(container, offset, isEnd) {
 }
 
 // The tables a place stands in, the outermost first.
-function tablesAt(pos) {
-  const doc = read.document;
-  const inside = (t) => pos >= doc.blocks[t.first].pos && pos <= doc.blocks[t.last].pos + doc.blocks[t.last].length - 1;
-  return doc.tables.filter((t) => t.first <= t.last && inside(t)).sort((a, b) => a.first - b.first || b.last - a.last);
-}
-function cellAt(table, pos) {
-  const doc = read.document;
-  return table.order.find((c) => pos >= doc.blocks[c.first].pos &&
-    pos <= doc.blocks[c.last].pos + doc.blocks[c.last].length - 1) ?? null;
-}
+const holds = (item, pos) => pos >= item.start && pos <= item.end;
+const tablesAt = (pos) => read.document.tables.filter((t) => holds(t, pos)).sort((a, b) => a.start - b.start);
+const cellAt = (table, pos) => table.order.find((c) => holds(c, pos)) ?? null;
 
 // A selection from ANCHOR to POSITION as the desktop's pane holds it: one that leaves a table
 // holds the whole table; one from a cell to another of the same table, the rectangle of cells
-// between them. -> { from, to, table, cells: [rows, columns] }
+// between them. -> { from, to } or { table, rows: [first, after last], columns: [the same] }
 function heldSelection(anchor, position) {
-  const doc = read.document;
-  const first = (t) => doc.blocks[t.first].pos;
-  const last = (t) => doc.blocks[t.last].pos + doc.blocks[t.last].length - 1;
   const positionChain = tablesAt(position);
   const anchorChain = tablesAt(anchor);
-  let common = null;
   let i = 0;
   while (i < Math.min(positionChain.length, anchorChain.length) && positionChain[i] === anchorChain[i])
     i++;
   if (i < positionChain.length || i < anchorChain.length) {
     if (i < positionChain.length)
-      position = last(positionChain[i]) + 1;
+      position = positionChain[i].end + 1;
     if (position < anchor) {
       if (i < anchorChain.length)
-        anchor = last(anchorChain[i]) + 1;
+        anchor = anchorChain[i].end + 1;
     } else if (i < anchorChain.length) {
-      anchor = first(anchorChain[i]) - 1;
+      anchor = anchorChain[i].start - 1;
     }
   }
-  common = i > 0 ? positionChain[i - 1] : null;
+  const common = i > 0 ? positionChain[i - 1] : null;
   if (common) {
     const p = cellAt(common, position);
     const a = cellAt(common, anchor);
@@ -737,24 +726,23 @@ function linesOf(range) {
   }
   const { from, to } = held;
   const inTable = (b) => b && b.cell !== null;
-  const firstIndex = doc.blocks.findIndex((b) => from < b.pos + b.length);
-  let lastIndex = doc.blocks.findIndex((b) => to < b.pos + b.length);
+  const firstIndex = doc.blocks.findIndex((b) => from <= b.end);
+  let lastIndex = doc.blocks.findIndex((b) => to <= b.end);
   if (lastIndex < 0)
     lastIndex = doc.blocks.length - 1;
   for (let k = Math.max(firstIndex, 0); k <= lastIndex; k++) {
     const block = doc.blocks[k];
-    const blockEnd = block.pos + block.length - 1;
     // A selection that starts at a line's end, or ends at a line's start, holds none of it.
-    const none = (k === firstIndex && block.length > 1 && from === blockEnd && k !== lastIndex) ||
+    const none = (k === firstIndex && block.length > 1 && from === block.end && k !== lastIndex) ||
       (k === lastIndex && k !== firstIndex && to === block.pos);
     // The empty paragraph the toolkit keeps before and after a table shows as no line.
     const besideTable = block.chars.length === 0 && !inTable(block) &&
       (inTable(doc.blocks[k - 1]) || inTable(doc.blocks[k + 1]));
     if (none || besideTable)
       continue;
-    const line = lineOf(block, piecesOf(block, from, to), from <= block.pos && to >= blockEnd);
+    const line = lineOf(block, piecesOf(block, from, to), from <= block.pos && to >= block.end);
     if (!block.nonBreakable)
-      trimSpaceBeforeBreaks(line, to >= blockEnd);
+      trimSpaceBeforeBreaks(line, to >= block.end);
     lines.push(line);
   }
   if (to >= doc.length - 1) {
